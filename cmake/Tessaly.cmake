@@ -1,0 +1,48 @@
+# Shared build rules: warnings, sanitizers, and layer libraries made from every source below a folder.
+
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Boost REQUIRED)
+find_package(OpenSSL REQUIRED)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
+
+add_compile_options(-Wall -Wextra)
+if(TESSALY_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(TESSALY_SANITIZE)
+  add_compile_options(-fsanitize=${TESSALY_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${TESSALY_SANITIZE})
+endif()
+
+# A static library of every .cpp below DIR (sources under a jni/ folder are built apart, with a JDK).
+# Always STATIC, so that callers can link it before the layer has any code.
+function(tessaly_layer_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER srcs EXCLUDE REGEX "/jni/")
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp")
+  if(NOT EXISTS "${stub}")
+    file(WRITE "${stub}" "// keeps the layer library non-empty\n")
+  endif()
+  add_library(${name} STATIC ${srcs} "${stub}")
+endfunction()
+
+# Tests of one folder: one executable, every gtest case registered with ctest.
+function(tessaly_test_executable name dir label)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} tessaly_testsupport GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+    PROPERTIES LABELS ${label}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
