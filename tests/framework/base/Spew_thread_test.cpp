@@ -1,5 +1,3 @@
-#include "base/Spew.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "base/Spew.h"
 
 namespace {
 

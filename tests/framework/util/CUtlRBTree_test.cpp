@@ -11,8 +11,12 @@
 
 namespace {
 
-bool IntLess(const int& a, const int& b) { return a < b; }
-bool TrackedLess(const Tracked& a, const Tracked& b) { return a.value < b.value; }
+bool IntLess(const int& a, const int& b) {
+    return a < b;
+}
+bool TrackedLess(const Tracked& a, const Tracked& b) {
+    return a.value < b.value;
+}
 
 // Checks the red-black rules and the links below node i; returns the black height, or -1.
 template <class Tree>

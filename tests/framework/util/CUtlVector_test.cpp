@@ -169,7 +169,7 @@ TEST(CUtlVector, ShiftsMoveOnlyTheElementsBehindTheIndex) {
         int num;
         std::vector<int> expected;
     } cases[] = {
-        {true, 1, 1, {1, 2, 2, 3}}, {false, 1, 1, {1, 3, 4, 4}}, {true, 0, 2, {1, 2, 1, 2}},
+        {true, 1, 1, {1, 2, 2, 3}},  {false, 1, 1, {1, 3, 4, 4}}, {true, 0, 2, {1, 2, 1, 2}},
         {false, 0, 3, {4, 2, 3, 4}}, {true, 3, 1, {1, 2, 3, 4}},  {false, 1, 0, {1, 2, 3, 4}},
         {true, 1, -2, {1, 2, 3, 4}},
     };

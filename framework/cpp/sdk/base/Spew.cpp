@@ -34,7 +34,9 @@ std::mutex g_groupMutex;
 std::vector<SpewGroup_t> g_spewGroups;  // sorted by name, without regard to case
 int g_defaultSpewLevel = 0;
 
-int AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+int AsciiLower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
 
 // Compares at most the part of a name that the table keeps.
 int CompareGroupNames(const char* a, const char* b) {
@@ -132,7 +134,9 @@ SpewOutputFunc_t SpewOutputFunc(SpewOutputFunc_t func) {
     return func;
 }
 
-SpewOutputFunc_t GetSpewOutputFunc() { return g_spewOutputFunc.load(); }
+SpewOutputFunc_t GetSpewOutputFunc() {
+    return g_spewOutputFunc.load();
+}
 
 SpewRetval_t DefaultSpewFunc(SpewType_t spewType, const char* pMsg) {
     printf("%s", pMsg);
@@ -163,11 +167,11 @@ SpewRetval_t _SpewMessage(SpewType_t spewType, const char* pMsgFormat, va_list a
     return FormatAndCallHook(g_spewBuffer, SPEW_BUFFER_SIZE, spewType, pMsgFormat, args);
 }
 
-#define SPEW_FORWARD(type, fmt)                          \
-    va_list args;                                        \
-    va_start(args, fmt);                                 \
+#define SPEW_FORWARD(type, fmt)                           \
+    va_list args;                                         \
+    va_start(args, fmt);                                  \
     SpewRetval_t ret = _SpewMessage((type), (fmt), args); \
-    va_end(args);                                        \
+    va_end(args);                                         \
     return ret
 
 #define SPEW_FORWARD_IF(group, level, inactive, type, fmt) \
@@ -176,22 +180,36 @@ SpewRetval_t _SpewMessage(SpewType_t spewType, const char* pMsgFormat, va_list a
     }                                                      \
     SPEW_FORWARD(type, fmt)
 
-SpewRetval_t _SpewMessage(const char* pMsgFormat, ...) { SPEW_FORWARD(t_spewType, pMsgFormat); }
+SpewRetval_t _SpewMessage(const char* pMsgFormat, ...) {
+    SPEW_FORWARD(t_spewType, pMsgFormat);
+}
 
 SpewRetval_t _DSpewMessage(const char* pGroupName, int level, const char* pMsgFormat, ...) {
     SPEW_FORWARD_IF(pGroupName, level, SPEW_CONTINUE, t_spewType, pMsgFormat);
 }
 
-SpewRetval_t Msg(const char* pMsgFormat, ...) { SPEW_FORWARD(SPEW_MESSAGE, pMsgFormat); }
-SpewRetval_t Warning(const char* pMsgFormat, ...) { SPEW_FORWARD(SPEW_WARNING, pMsgFormat); }
-SpewRetval_t Log(const char* pMsgFormat, ...) { SPEW_FORWARD(SPEW_LOG, pMsgFormat); }
-SpewRetval_t Error(const char* pMsgFormat, ...) { SPEW_FORWARD(SPEW_ERROR, pMsgFormat); }
+SpewRetval_t Msg(const char* pMsgFormat, ...) {
+    SPEW_FORWARD(SPEW_MESSAGE, pMsgFormat);
+}
+SpewRetval_t Warning(const char* pMsgFormat, ...) {
+    SPEW_FORWARD(SPEW_WARNING, pMsgFormat);
+}
+SpewRetval_t Log(const char* pMsgFormat, ...) {
+    SPEW_FORWARD(SPEW_LOG, pMsgFormat);
+}
+SpewRetval_t Error(const char* pMsgFormat, ...) {
+    SPEW_FORWARD(SPEW_ERROR, pMsgFormat);
+}
 
 SpewRetval_t DevMsg(const char* pMsgFormat, ...) {
     SPEW_FORWARD_IF("developer", 1, SPEW_DEBUGGER, SPEW_MESSAGE, pMsgFormat);
 }
-SpewRetval_t DevWarning(const char* pMsgFormat, ...) { SPEW_FORWARD(SPEW_WARNING, pMsgFormat); }
-SpewRetval_t DevLog(const char* pMsgFormat, ...) { SPEW_FORWARD(SPEW_LOG, pMsgFormat); }
+SpewRetval_t DevWarning(const char* pMsgFormat, ...) {
+    SPEW_FORWARD(SPEW_WARNING, pMsgFormat);
+}
+SpewRetval_t DevLog(const char* pMsgFormat, ...) {
+    SPEW_FORWARD(SPEW_LOG, pMsgFormat);
+}
 
 SpewRetval_t DevMsg(int level, const char* pMsgFormat, ...) {
     SPEW_FORWARD_IF("developer", level, SPEW_DEBUGGER, SPEW_MESSAGE, pMsgFormat);

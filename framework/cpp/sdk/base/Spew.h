@@ -16,7 +16,7 @@ enum SpewType_t {
 enum SpewRetval_t {
     SPEW_DEBUGGER = 0,  // nothing in this system reacts to it
     SPEW_CONTINUE = 1,
-    SPEW_ABORT = 2,     // the process ends, with a failure status, once the hook has returned
+    SPEW_ABORT = 2,  // the process ends, with a failure status, once the hook has returned
 };
 
 typedef SpewRetval_t (*SpewOutputFunc_t)(SpewType_t spewType, const char* pMsg);

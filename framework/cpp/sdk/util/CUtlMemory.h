@@ -28,7 +28,8 @@ public:
     }
 
     CUtlMemory(T* pMemory, int numElements)
-        : m_pMemory(pMemory), m_nAllocationCount(numElements < 0 ? 0 : numElements),
+        : m_pMemory(pMemory),
+          m_nAllocationCount(numElements < 0 ? 0 : numElements),
           m_nGrowSize(EXTERNAL_BUFFER_MARKER) {}
 
     CUtlMemory(const CUtlMemory&) = delete;

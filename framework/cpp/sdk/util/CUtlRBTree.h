@@ -36,8 +36,13 @@ public:
     enum NodeColor_t { RED = 0, BLACK = 1 };
 
     explicit CUtlRBTree(int nGrowSize = 0, int nInitSize = 0, const LessFunc_t& lessFunc = LessFunc_t())
-        : m_LessFunc(lessFunc), m_Elements(nGrowSize, nInitSize), m_Root(InvalidIndex()), m_NumElements(0),
-          m_LastAlloc(0), m_FirstFree(InvalidIndex()), m_pElements(m_Elements.Base()) {}
+        : m_LessFunc(lessFunc),
+          m_Elements(nGrowSize, nInitSize),
+          m_Root(InvalidIndex()),
+          m_NumElements(0),
+          m_LastAlloc(0),
+          m_FirstFree(InvalidIndex()),
+          m_pElements(m_Elements.Base()) {}
 
     explicit CUtlRBTree(const LessFunc_t& lessFunc) : CUtlRBTree(0, 0, lessFunc) {}
 

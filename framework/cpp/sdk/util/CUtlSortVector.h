@@ -10,7 +10,8 @@ public:
 
     explicit CUtlSortVector(LessFunc_t lessFunc = DefaultLess, void* pContext = nullptr, int nGrowSize = 0,
                             int nInitSize = 0)
-        : CUtlVector<T>(nGrowSize, nInitSize), m_pLessFunc(lessFunc ? lessFunc : DefaultLess),
+        : CUtlVector<T>(nGrowSize, nInitSize),
+          m_pLessFunc(lessFunc ? lessFunc : DefaultLess),
           m_pLessContext(pContext) {}
 
     void SetLessContext(void* pContext) { m_pLessContext = pContext; }

@@ -233,7 +233,6 @@ public:
     }
 
 private:
-
     bool PointsInto(const T* p) const {
         std::less<const T*> less;
         return !less(p, Base()) && less(p, Base() + m_Size);
