@@ -1,0 +1,254 @@
+#include "Server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "DataFiles.h"
+#include "DevserverTestKit.h"
+#include "SessionModule.h"
+
+namespace devserver {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SampleFile(const std::string& relative) {
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(DefaultDataDir() + "/" + relative, text, error)) << error;
+    return text;
+}
+
+class RunningServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server_.Start(&error)) << error;
+        client_ = std::make_unique<httplib::Client>(kLoopbackHost, server_.HttpPort());
+    }
+
+    Server server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(RunningServerTest, ListensOnLoopbackPortsItPicked) {
+    EXPECT_TRUE(server_.Running());
+    EXPECT_GT(server_.HttpPort(), 0);
+    EXPECT_GT(server_.SocketPort(), 0);
+    EXPECT_NE(server_.HttpPort(), server_.SocketPort());
+    EXPECT_EQ(server_.Host(), "127.0.0.1");
+    EXPECT_EQ(server_.BaseUrl(), "http://127.0.0.1:" + std::to_string(server_.HttpPort()) + "/");
+    std::string error;
+    EXPECT_FALSE(server_.Start(&error)) << "a server starts once";
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(RunningServerTest, ServesTheConfigurationDocumentWithTheSocketServerInIt) {
+    auto reply = client_->Get("/mobile_loading.php?time=1700000000");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "text/xml; charset=utf-8");
+    testkit::ConfigTables tables;
+    ASSERT_TRUE(testkit::ReadConfig(reply->body, tables));
+    ASSERT_EQ(tables.servers.size(), 1u);
+    EXPECT_EQ(tables.servers[0].first, "127.0.0.1");
+    EXPECT_EQ(tables.servers[0].second, server_.SocketPort());
+    EXPECT_EQ(tables.rank, "kongzi:1|rozodor:1|mofang:0");
+    EXPECT_EQ(tables.firstVideos, (std::map<int, std::string>{{1, "成语故事"}, {2, "寓言故事"}}));
+    EXPECT_EQ(tables.secondVideos, (std::map<int, std::string>{{3, "英语动画"}}));
+    EXPECT_EQ(tables.activities.at("wushui"), 1);
+    EXPECT_EQ(tables.activities.at("spring"), 0);
+    EXPECT_EQ(tables.heJiaoYu, (std::vector<std::string>{"和教育"}));
+
+    auto again = client_->Get("/mobile_loading.php?time=1700000099");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body, reply->body) << "the time only defeats caches";
+}
+
+TEST_F(RunningServerTest, ServesStaticFilesAndRefusesPathsOutsideTheDataFolder) {
+    struct Case {
+        std::string path;
+        int status;
+        std::string file;  // below files/ when served
+        std::string type;
+    } cases[] = {
+        {"/sample/hello.txt", 200, "sample/hello.txt", "text/plain; charset=utf-8"},
+        {"/sample/dot.png", 200, "sample/dot.png", "image/png"},
+        {"/sample/none.png", 404, "", ""},
+        {"/sample", 404, "", ""},
+        {"/../mobile_loading.xml", 403, "", ""},
+        {"/sample/../../mobile_loading.xml", 403, "", ""},
+        {"/%2e%2e/mobile_loading.xml", 403, "", ""},
+        {"/sample/%2E%2E/%2E%2E/mobile_loading.xml", 403, "", ""},
+        {"/sample/..%2f..%2fmobile_loading.xml", 403, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto reply = client_->Get(c.path.c_str());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status);
+        if (c.status == 200) {
+            EXPECT_EQ(reply->body, SampleFile("files/" + c.file));
+            EXPECT_EQ(reply->get_header_value("Content-Type"), c.type);
+        } else {
+            EXPECT_EQ(reply->body.find("<loading>"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(RunningServerTest, RoutesAreListedForTheExecutable) {
+    bool config = false;
+    bool files = false;
+    for (const RouteInfo& route : server_.Routes()) {
+        config |= route.module == "server-config" && route.usage.rfind("mobile_loading.php?time=", 0) == 0;
+        files |= route.module == "static-files" && route.fallback;
+    }
+    EXPECT_TRUE(config);
+    EXPECT_TRUE(files);
+}
+
+// A module that serves one path, to show that later modules come before the static files.
+class HelloModule : public Module {
+public:
+    explicit HelloModule(std::string path, std::uint32_t opcode = 0) : path_(std::move(path)), opcode_(opcode) {}
+    std::string Name() const override { return "hello"; }
+    bool Install(Registry& registry, std::string&) override {
+        registry.Get(
+            path_, [](const httplib::Request&, httplib::Response& r) { r.set_content("hello", "text/plain"); },
+            path_.substr(1));
+        if (opcode_ != 0) {
+            registry.OnPacket(opcode_, [](Connection&, Packet&) {});
+        }
+        return true;
+    }
+
+private:
+    std::string path_;
+    std::uint32_t opcode_;
+};
+
+TEST(ServerModulesTest, AddedModulesServeBeforeTheStaticFiles) {
+    Server server;
+    server.AddModule(std::make_unique<HelloModule>("/sample/hello.txt"));
+    ASSERT_TRUE(server.Start());
+    httplib::Client client(kLoopbackHost, server.HttpPort());
+    auto reply = client.Get("/sample/hello.txt");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "hello");
+    EXPECT_NE(server.Find<SessionModule>(), nullptr);
+    EXPECT_NE(server.Find<HelloModule>(), nullptr);
+}
+
+TEST(ServerModulesTest, ConflictingRegistrationsStopTheStart) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::uint32_t opcode;
+        std::string inError;
+    } cases[] = {
+        {"route", "/mobile_loading.php", 0, "/mobile_loading.php"},
+        {"opcode", "/fine", SessionModule::kOpcode, "5000B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server;
+        server.AddModule(std::make_unique<HelloModule>(c.path, c.opcode));
+        std::string error;
+        EXPECT_FALSE(server.Start(&error));
+        EXPECT_NE(error.find(c.inError), std::string::npos) << error;
+        EXPECT_FALSE(server.Running());
+    }
+}
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/devserver-data-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string dir_;
+};
+
+TEST_F(DataFolderTest, BadDataStopsTheStartAndFreesThePorts) {
+    struct Case {
+        const char* name;
+        const char* document;  // null: no document
+        bool files;
+        std::string inError;
+    } cases[] = {
+        {"no document", nullptr, true, "mobile_loading.xml"},
+        {"broken document", "<loading><ServerAddr></loading>", true, "no XML"},
+        {"no files folder", "<loading/>", false, "files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.document) {
+            std::ofstream(dir_ + "/mobile_loading.xml") << c.document;
+        }
+        if (c.files) {
+            fs::create_directories(dir_ + "/files");
+        }
+        ServerOptions options;
+        options.dataDir = dir_;
+        Server server(options);
+        std::string error;
+        EXPECT_FALSE(server.Start(&error));
+        EXPECT_NE(error.find(c.inError), std::string::npos) << error;
+    }
+}
+
+TEST_F(DataFolderTest, GivenPortsAreUsedAndATakenPortIsAnError) {
+    fs::copy(DefaultDataDir(), dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ServerOptions options;
+    options.dataDir = dir_;
+    Server first(options);
+    ASSERT_TRUE(first.Start());
+
+    options.httpPort = first.HttpPort();
+    Server second(options);
+    std::string error;
+    EXPECT_FALSE(second.Start(&error)) << "the HTTP port is taken";
+    EXPECT_FALSE(error.empty());
+
+    options.httpPort = 0;
+    options.socketPort = first.SocketPort();
+    Server third(options);
+    EXPECT_FALSE(third.Start(&error)) << "the socket port is taken";
+
+    first.Stop();
+    first.Stop();
+    options.httpPort = first.HttpPort();
+    options.socketPort = first.SocketPort();
+    Server again(options);
+    ASSERT_TRUE(again.Start(&error)) << "a stopped server's ports are free: " << error;
+    EXPECT_EQ(again.HttpPort(), options.httpPort);
+    EXPECT_EQ(again.SocketPort(), options.socketPort);
+    httplib::Client client(kLoopbackHost, again.HttpPort());
+    auto reply = client.Get("/mobile_loading.php?time=1");
+    ASSERT_TRUE(reply);
+    EXPECT_NE(reply->body.find("port=\"" + std::to_string(options.socketPort) + "\""), std::string::npos);
+}
+
+TEST(ServerLifecycleTest, StartsAndStopsRepeatedlyWithoutHanging) {
+    for (int i = 0; i < 20; ++i) {
+        Server server;
+        ASSERT_TRUE(server.Start());
+        testkit::TestClient client(server.SocketPort());
+        ASSERT_TRUE(client.Connected());
+        server.Stop();
+        EXPECT_TRUE(client.ReadsToEnd()) << "stopping ends the connections";
+    }
+}
+
+}  // namespace
+}  // namespace devserver

@@ -1,0 +1,139 @@
+#include "Server.h"
+
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "ServerConfigModule.h"
+#include "SessionModule.h"
+#include "StaticFilesModule.h"
+#include "base/Spew.h"
+
+namespace devserver {
+
+std::string DefaultDataDir() { return TESSALY_DEVSERVER_DATA_DIR; }
+
+void Registry::Get(const std::string& pattern, HttpHandler handler, const std::string& usage) {
+    routes_.push_back({{module_, "GET", pattern, usage, false}, std::move(handler)});
+}
+
+void Registry::Post(const std::string& pattern, HttpHandler handler, const std::string& usage) {
+    routes_.push_back({{module_, "POST", pattern, usage, false}, std::move(handler)});
+}
+
+void Registry::Fallback(const std::string& pattern, HttpHandler handler, const std::string& usage) {
+    routes_.push_back({{module_, "GET", pattern, usage, true}, std::move(handler)});
+}
+
+void Registry::OnPacket(std::uint32_t opcode, OpcodeHandler handler) {
+    opcodes_.push_back({opcode, std::move(handler)});
+}
+
+void Registry::OnConnect(ConnectionHandler handler) { connectHooks_.push_back(std::move(handler)); }
+
+void Registry::OnDisconnect(ConnectionHandler handler) { disconnectHooks_.push_back(std::move(handler)); }
+
+Server::Server(ServerOptions options) : options_(std::move(options)) {
+    // The standard services; later services add their modules here.
+    modules_.push_back(std::make_unique<ServerConfigModule>());
+    modules_.push_back(std::make_unique<SessionModule>());
+    modules_.push_back(std::make_unique<StaticFilesModule>());
+}
+
+Server::~Server() { Stop(); }
+
+void Server::AddModule(std::unique_ptr<Module> module) {
+    if (module && !started_) {
+        modules_.push_back(std::move(module));
+    }
+}
+
+std::string Server::DataPath(const std::string& relative) const { return options_.dataDir + "/" + relative; }
+
+std::string Server::BaseUrl() const {
+    return "http://" + std::string(kLoopbackHost) + ":" + std::to_string(HttpPort()) + "/";
+}
+
+bool Server::Start(std::string* error) {
+    std::string message;
+    if (started_) {
+        message = "the devserver starts only once";
+    } else {
+        started_ = true;
+        if (StartInternal(message)) {
+            running_ = true;
+            Msg("devserver: serving %s and the game socket on %s:%d\n", BaseUrl().c_str(), kLoopbackHost,
+                SocketPort());
+            return true;
+        }
+        Stop();
+    }
+    Warning("devserver: cannot start: %s\n", message.c_str());
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+bool Server::StartInternal(std::string& error) {
+    if (!sockets_.Bind(options_.socketPort, error) || !http_.Bind(options_.httpPort, error)) {
+        return false;
+    }
+    std::vector<Registry::Route> fallbacks;
+    std::set<std::pair<std::string, std::string>> paths;
+    for (const auto& module : modules_) {
+        Registry registry(*this, module->Name());
+        if (!module->Install(registry, error)) {
+            error = module->Name() + ": " + error;
+            return false;
+        }
+        for (auto& route : registry.routes_) {
+            if (!paths.insert({route.info.method, route.info.pattern}).second) {
+                error = module->Name() + ": route " + route.info.method + " " + route.info.pattern +
+                        " is served by another module";
+                return false;
+            }
+            routes_.push_back(route.info);
+            if (route.info.fallback) {
+                fallbacks.push_back(std::move(route));
+            } else if (route.info.method == "POST") {
+                http_.Post(route.info.pattern, std::move(route.handler));
+            } else {
+                http_.Get(route.info.pattern, std::move(route.handler));
+            }
+        }
+        for (auto& entry : registry.opcodes_) {
+            if (!sockets_.OnPacket(entry.opcode, std::move(entry.handler))) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "%X", entry.opcode);
+                error = module->Name() + ": opcode " + hex + " is handled by another module";
+                return false;
+            }
+        }
+        for (auto& hook : registry.connectHooks_) {
+            sockets_.OnConnect(std::move(hook));
+        }
+        for (auto& hook : registry.disconnectHooks_) {
+            sockets_.OnDisconnect(std::move(hook));
+        }
+    }
+    // cpp-httplib tries routes in the order they were added.
+    for (auto& route : fallbacks) {
+        http_.Get(route.info.pattern, std::move(route.handler));
+    }
+    return sockets_.Start(error) && http_.Start(error);
+}
+
+void Server::Stop() {
+    if (!started_) {
+        return;
+    }
+    http_.Stop();
+    sockets_.Stop();
+    if (running_) {
+        running_ = false;
+        Msg("devserver: stopped\n");
+    }
+}
+
+}  // namespace devserver

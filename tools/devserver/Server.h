@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HttpService.h"
+#include "Module.h"
+#include "SocketServer.h"
+
+namespace devserver {
+
+// The address every service listens on; the devserver never binds another.
+constexpr const char* kLoopbackHost = "127.0.0.1";
+
+// The sample data beside the sources.
+std::string DefaultDataDir();
+
+struct ServerOptions {
+    int httpPort = 0;    // 0 picks a free port
+    int socketPort = 0;  // 0 picks a free port
+    std::string dataDir = DefaultDataDir();
+};
+
+// The stand-in servers in one process: an HTTP server and the game socket server, both on loopback, with
+// the standard modules (server configuration, session channel, static files) and any a caller adds.
+class Server {
+public:
+    explicit Server(ServerOptions options = {});
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Before Start; installed after the standard modules, in the order given.
+    void AddModule(std::unique_ptr<Module> module);
+    // Binds, installs the modules and starts both servers. A server starts once.
+    bool Start(std::string* error = nullptr);
+    // Stops both servers; safe to call more than once.
+    void Stop();
+    bool Running() const { return running_; }
+
+    const std::string& DataDir() const { return options_.dataDir; }
+    // A path inside the data folder.
+    std::string DataPath(const std::string& relative) const;
+    int HttpPort() const { return http_.Port(); }
+    int SocketPort() const { return sockets_.Port(); }
+    std::string Host() const { return kLoopbackHost; }
+    // "http://127.0.0.1:<port>/": the web site root that the app's settings point at.
+    std::string BaseUrl() const;
+    const std::vector<RouteInfo>& Routes() const { return routes_; }
+
+    SocketServer& Sockets() { return sockets_; }
+    // The installed module of type T, or null.
+    template <class T>
+    T* Find() const {
+        for (const auto& module : modules_) {
+            if (auto* found = dynamic_cast<T*>(module.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    bool StartInternal(std::string& error);
+
+    ServerOptions options_;
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::vector<RouteInfo> routes_;
+    HttpService http_;
+    SocketServer sockets_;
+    bool started_ = false;
+    bool running_ = false;
+};
+
+}  // namespace devserver

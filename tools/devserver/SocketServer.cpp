@@ -1,0 +1,366 @@
+#include "SocketServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "base/Spew.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 65536;
+
+std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+Connection::Connection(SocketServer& server, int id, int fd, std::shared_ptr<Session> session)
+    : server_(server), id_(id), fd_(fd), session_(std::move(session)) {}
+
+void Connection::AttachSession(std::shared_ptr<Session> session) {
+    if (session) {
+        session_ = std::move(session);
+    }
+}
+
+bool Connection::Send(const Packet& packet, bool compress) {
+    if (closing_ || dead_) {
+        return false;
+    }
+    if (!EncodeFrame(packet.Opcode(), packet.SubCommand(), packet.Data(), packet.Size(), compress, out_)) {
+        Warning("devserver: packet %X of %zu bytes cannot be framed\n", packet.Opcode(), packet.Size());
+        return false;
+    }
+    Flush();
+    return true;
+}
+
+void Connection::Close() { closing_ = true; }
+
+void Connection::Flush() {
+    while (!out_.empty() && !dead_) {
+        ssize_t n = ::send(fd_, out_.data(), out_.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            out_.erase(0, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        } else {
+            dead_ = true;
+        }
+    }
+}
+
+SocketServer::SocketServer() : readBuffer_(kReadChunk) {}
+
+SocketServer::~SocketServer() { Stop(); }
+
+bool SocketServer::OnPacket(std::uint32_t opcode, OpcodeHandler handler) {
+    return handlers_.emplace(opcode, std::move(handler)).second;
+}
+
+void SocketServer::OnConnect(ConnectionHandler handler) { connectHandlers_.push_back(std::move(handler)); }
+
+void SocketServer::OnDisconnect(ConnectionHandler handler) { disconnectHandlers_.push_back(std::move(handler)); }
+
+bool SocketServer::Bind(int port, std::string& error) {
+    if (listenFd_ >= 0) {
+        error = "socket server already bound";
+        return false;
+    }
+    if (port < 0 || port > 65535) {
+        error = "socket port out of range";
+        return false;
+    }
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = ErrnoText("socket");
+        return false;
+    }
+    int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        error = ErrnoText("socket bind");
+        ::close(fd);
+        return false;
+    }
+    listenFd_ = fd;
+    port_ = ntohs(addr.sin_port);
+    return true;
+}
+
+bool SocketServer::Start(std::string& error) {
+    if (listenFd_ < 0) {
+        error = "socket server not bound";
+        return false;
+    }
+    if (thread_.joinable()) {
+        error = "socket server already started";
+        return false;
+    }
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ < 0) {
+        error = ErrnoText("eventfd");
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(taskMutex_);
+        accepting_ = true;
+        stopping_ = false;
+    }
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void SocketServer::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(taskMutex_);
+        stopping_ = true;
+        accepting_ = false;
+        tasks_.clear();
+    }
+    if (thread_.joinable()) {
+        std::uint64_t one = 1;
+        ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
+        (void)ignored;
+        thread_.join();
+    }
+    Reap(true);
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+    }
+    if (wakeFd_ >= 0) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;
+    }
+}
+
+bool SocketServer::Post(std::function<void(SocketServer&)> task) {
+    {
+        std::lock_guard<std::mutex> lock(taskMutex_);
+        if (!accepting_) {
+            return false;
+        }
+        tasks_.push_back(std::move(task));
+    }
+    std::uint64_t one = 1;
+    ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
+    (void)ignored;
+    return true;
+}
+
+Connection* SocketServer::FindConnection(int id) {
+    auto it = connections_.find(id);
+    return it == connections_.end() ? nullptr : it->second.get();
+}
+
+Connection* SocketServer::FindConnectionOfSession(int sessionId) {
+    for (auto& entry : connections_) {
+        Connection& c = *entry.second;
+        if (!c.closing_ && !c.dead_ && c.session_->Id() == sessionId) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Session> SocketServer::NewSession() { return std::make_shared<Session>(nextSessionId_++); }
+
+void SocketServer::Run() {
+    std::vector<pollfd> fds;
+    std::vector<int> ids;
+    for (;;) {
+        fds.clear();
+        ids.clear();
+        fds.push_back({wakeFd_, POLLIN, 0});
+        fds.push_back({listenFd_, POLLIN, 0});
+        for (auto& entry : connections_) {
+            Connection& c = *entry.second;
+            short events = POLLIN;
+            if (!c.out_.empty()) {
+                events |= POLLOUT;
+            }
+            fds.push_back({c.fd_, events, 0});
+            ids.push_back(c.id_);
+        }
+        int ready = ::poll(fds.data(), fds.size(), -1);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Warning("devserver: socket poll failed: %s\n", std::strerror(errno));
+            break;
+        }
+        if (fds[0].revents != 0) {
+            std::uint64_t count = 0;
+            ssize_t ignored = ::read(wakeFd_, &count, sizeof count);
+            (void)ignored;
+            {
+                std::lock_guard<std::mutex> lock(taskMutex_);
+                if (stopping_) {
+                    break;
+                }
+            }
+            RunTasks();
+        }
+        if (fds[1].revents & POLLIN) {
+            Accept();
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            Connection* c = FindConnection(ids[i]);
+            short revents = fds[i + 2].revents;
+            if (!c || revents == 0) {
+                continue;
+            }
+            if (revents & (POLLIN | POLLHUP | POLLERR)) {
+                Read(*c);
+            }
+            if (revents & POLLOUT) {
+                c->Flush();
+            }
+        }
+        Reap(false);
+    }
+}
+
+void SocketServer::Accept() {
+    for (;;) {
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                Warning("devserver: accept failed: %s\n", std::strerror(errno));
+            }
+            return;
+        }
+        // Packets are small and answered at once: no waiting to coalesce them.
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        int id = nextConnectionId_++;
+        auto connection = std::unique_ptr<Connection>(new Connection(*this, id, fd, NewSession()));
+        Connection& c = *connection;
+        connections_.emplace(id, std::move(connection));
+        Msg("devserver: socket connection %d opened\n", id);
+        for (auto& hook : connectHandlers_) {
+            hook(c);
+        }
+    }
+}
+
+void SocketServer::Read(Connection& c) {
+    for (;;) {
+        if (c.dead_) {
+            return;
+        }
+        ssize_t n = ::recv(c.fd_, readBuffer_.data(), readBuffer_.size(), 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        if (n <= 0) {
+            c.dead_ = true;
+            return;
+        }
+        if (c.closing_) {
+            continue;  // a closing connection reads only to see the peer's end
+        }
+        c.reader_.Append(readBuffer_.data(), static_cast<std::size_t>(n));
+        Frame frame;
+        for (;;) {
+            if (c.closing_ || c.dead_) {
+                return;
+            }
+            FrameReader::Result result = c.reader_.Next(frame);
+            if (result == FrameReader::Result::kNeedMore) {
+                break;
+            }
+            if (result == FrameReader::Result::kBadBody) {
+                Warning("devserver: connection %d sent a compressed body of opcode %X that does not inflate\n",
+                        c.id_, frame.opcode);
+                c.Close();
+                return;
+            }
+            Dispatch(c, frame);
+        }
+    }
+}
+
+void SocketServer::Dispatch(Connection& c, Frame& frame) {
+    auto it = handlers_.find(frame.opcode);
+    if (it == handlers_.end()) {
+        Msg("devserver: no handler for opcode %X\n", frame.opcode);
+        return;
+    }
+    Packet packet(frame);
+    try {
+        it->second(c, packet);
+    } catch (const std::exception& e) {
+        Warning("devserver: handler of opcode %X failed: %s\n", frame.opcode, e.what());
+        c.Close();
+    }
+}
+
+void SocketServer::RunTasks() {
+    std::vector<std::function<void(SocketServer&)>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(taskMutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& task : tasks) {
+        task(*this);
+    }
+}
+
+// A closing connection sends what is queued, then ends its side and waits for the peer's end, so that
+// nothing it still sends makes the kernel reset the connection under our last packet. Drops connections
+// that are gone; all of them when the server stops.
+void SocketServer::Reap(bool all) {
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        Connection& c = *it->second;
+        if (c.closing_ && !c.dead_) {
+            c.Flush();
+            if (c.out_.empty() && !c.halfClosed_) {
+                ::shutdown(c.fd_, SHUT_WR);
+                c.halfClosed_ = true;
+            }
+        }
+        if (!all && !c.dead_) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<Connection> gone = std::move(it->second);
+        it = connections_.erase(it);
+        if (!all) {
+            for (auto& hook : disconnectHandlers_) {
+                hook(*gone);
+            }
+        }
+        ::shutdown(gone->fd_, SHUT_RDWR);
+        ::close(gone->fd_);
+        Msg("devserver: socket connection %d closed\n", gone->id_);
+    }
+}
+
+}  // namespace devserver
