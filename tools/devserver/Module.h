@@ -20,6 +20,12 @@ struct RouteInfo {
     bool fallback = false;
 };
 
+// One socket opcode handler as the executable lists it.
+struct OpcodeInfo {
+    std::string module;
+    std::uint32_t opcode = 0;
+};
+
 // What a module registers while it is installed: HTTP routes and socket opcode handlers and hooks.
 class Registry {
 public:

@@ -109,6 +109,7 @@ bool Server::StartInternal(std::string& error) {
                 error = module->Name() + ": opcode " + hex + " is handled by another module";
                 return false;
             }
+            opcodes_.push_back({module->Name(), entry.opcode});
         }
         for (auto& hook : registry.connectHooks_) {
             sockets_.OnConnect(std::move(hook));

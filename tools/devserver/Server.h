@@ -48,6 +48,7 @@ public:
     // "http://127.0.0.1:<port>/": the web site root that the app's settings point at.
     std::string BaseUrl() const;
     const std::vector<RouteInfo>& Routes() const { return routes_; }
+    const std::vector<OpcodeInfo>& Opcodes() const { return opcodes_; }
 
     SocketServer& Sockets() { return sockets_; }
     // The installed module of type T, or null.
@@ -67,6 +68,7 @@ private:
     ServerOptions options_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<RouteInfo> routes_;
+    std::vector<OpcodeInfo> opcodes_;
     HttpService http_;
     SocketServer sockets_;
     bool started_ = false;

@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
                     route.module.c_str());
     }
     std::printf("game socket: %s:%d\n", server.Host().c_str(), server.SocketPort());
+    for (const auto& entry : server.Opcodes()) {
+        std::printf("  opcode %X  (%s)\n", entry.opcode, entry.module.c_str());
+    }
     std::fflush(stdout);
 
     int received = 0;

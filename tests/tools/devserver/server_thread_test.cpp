@@ -101,7 +101,7 @@ TEST_F(RunningServerTest, ServesStaticFilesAndRefusesPathsOutsideTheDataFolder) 
     }
 }
 
-TEST_F(RunningServerTest, RoutesAreListedForTheExecutable) {
+TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
     bool config = false;
     bool files = false;
     for (const RouteInfo& route : server_.Routes()) {
@@ -110,6 +110,9 @@ TEST_F(RunningServerTest, RoutesAreListedForTheExecutable) {
     }
     EXPECT_TRUE(config);
     EXPECT_TRUE(files);
+    ASSERT_EQ(server_.Opcodes().size(), 1u);
+    EXPECT_EQ(server_.Opcodes()[0].module, "session");
+    EXPECT_EQ(server_.Opcodes()[0].opcode, SessionModule::kOpcode);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
