@@ -1,5 +1,7 @@
 #pragma once
 
+#include <netinet/in.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +18,9 @@
 namespace devserver {
 
 class SocketServer;
+
+// 127.0.0.1:port.
+sockaddr_in LoopbackAddress(int port);
 
 // One client of the game socket. Lives on the socket thread: handlers get it by reference for the length
 // of their call and find others through SocketServer::FindConnection.

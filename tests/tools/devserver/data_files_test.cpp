@@ -1,12 +1,12 @@
 #include "DataFiles.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "DevserverTestKit.h"
 
 namespace devserver {
 namespace {
@@ -17,9 +17,8 @@ namespace fs = std::filesystem;
 class DataPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/devserver-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        base_ = pattern;
+        ASSERT_FALSE(dir_.Path().empty());
+        base_ = dir_.Path();
         root_ = base_ + "/files";
         fs::create_directories(root_ + "/books/1");
         Write(root_ + "/books/1/ver.txt", "3");
@@ -29,10 +28,10 @@ protected:
         fs::create_symlink(base_, root_ + "/up");
         fs::create_symlink(root_ + "/books/1/ver.txt", root_ + "/inside.txt");
     }
-    void TearDown() override { fs::remove_all(base_); }
 
     static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
+    testkit::TempDir dir_;
     std::string base_;
     std::string root_;
 };

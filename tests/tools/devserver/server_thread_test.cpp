@@ -171,12 +171,11 @@ TEST(ServerModulesTest, ConflictingRegistrationsStopTheStart) {
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/devserver-data-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        dir_ = temp_.Path() + "/data";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
+    testkit::TempDir temp_;
     std::string dir_;
 };
 
