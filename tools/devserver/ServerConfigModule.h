@@ -16,8 +16,6 @@ public:
     std::string Name() const override { return "server-config"; }
     bool Install(Registry& registry, std::string& error) override;
 
-    const std::string& Document() const { return document_; }
-
 private:
     std::string document_;
 };
