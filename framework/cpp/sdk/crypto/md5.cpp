@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,34 @@ constexpr uint32_t kSine[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+
+// Step i updates the register that the RFC names first in that step; the other three follow in turn. Spelled
+// out at compile time, so that the registers stay in machine registers.
+template <size_t i>
+inline void Step(uint32_t* v, const uint32_t* x) {
+    constexpr size_t a = (4 - i % 4) % 4, b = (a + 1) % 4, c = (a + 2) % 4, d = (a + 3) % 4;
+    uint32_t f;
+    size_t g;
+    if constexpr (i < 16) {
+        f = F(v[b], v[c], v[d]);
+        g = i;
+    } else if constexpr (i < 32) {
+        f = G(v[b], v[c], v[d]);
+        g = (5 * i + 1) & 15;
+    } else if constexpr (i < 48) {
+        f = H(v[b], v[c], v[d]);
+        g = (3 * i + 5) & 15;
+    } else {
+        f = I(v[b], v[c], v[d]);
+        g = (7 * i) & 15;
+    }
+    v[a] = v[b] + RotateLeft(v[a] + f + x[g] + kSine[i], kShift[i]);
+}
+
+template <size_t... Steps>
+inline void AllSteps(uint32_t* v, const uint32_t* x, std::index_sequence<Steps...>) {
+    (Step<Steps>(v, x), ...);
+}
 
 const unsigned char kPadding[64] = {0x80};
 
@@ -120,37 +149,14 @@ void md5::Decode(uint32_t* out, const unsigned char* in, size_t length) {
 }
 
 void md5::Transform(const unsigned char block[64]) {
-    uint32_t a = m_State[0], b = m_State[1], c = m_State[2], d = m_State[3];
     uint32_t x[16];
     Decode(x, block, 64);
-
-    for (int step = 0; step < 64; ++step) {
-        uint32_t f;
-        int g;
-        if (step < 16) {
-            f = F(b, c, d);
-            g = step;
-        } else if (step < 32) {
-            f = G(b, c, d);
-            g = (5 * step + 1) & 15;
-        } else if (step < 48) {
-            f = H(b, c, d);
-            g = (3 * step + 5) & 15;
-        } else {
-            f = I(b, c, d);
-            g = (7 * step) & 15;
-        }
-        uint32_t next = b + RotateLeft(a + f + x[g] + kSine[step], kShift[step]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
-    }
-
-    m_State[0] += a;
-    m_State[1] += b;
-    m_State[2] += c;
-    m_State[3] += d;
+    uint32_t v[4] = {m_State[0], m_State[1], m_State[2], m_State[3]};
+    AllSteps(v, x, std::make_index_sequence<64>());
+    m_State[0] += v[0];
+    m_State[1] += v[1];
+    m_State[2] += v[2];
+    m_State[3] += v[3];
 }
 
 std::string MD5Hex(std::string_view data) {
