@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "host/HttpServerThread.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,43 +9,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace testsupport {
 
 // A cpp-httplib server on 127.0.0.1 and a free port, for the length of one test.
-class LoopbackHttpServer {
+class LoopbackHttpServer : public host::HttpServerThread {
 public:
-    LoopbackHttpServer() = default;
-    ~LoopbackHttpServer() { Stop(); }
-    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
-    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
-
-    httplib::Server& server() { return server_; }
-
-    // Binds and listens (connections queue from here on), then serves on its own thread.
-    int Start() {
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ > 0) thread_ = std::thread([this] { server_.listen_after_bind(); });
-        return port_;
-    }
-
-    void Stop() {
-        if (!thread_.joinable()) return;
-        // stop() only acts once the accept loop runs.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-        server_.stop();
-        thread_.join();
-    }
-
-    int port() const { return port_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = -1;
+    int Start() { return HttpServerThread::Start(0); }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port()) + path; }
 };
 
 // A port on 127.0.0.1 that nothing listens on: bound once to find it, then closed.
