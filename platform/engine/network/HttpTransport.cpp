@@ -33,7 +33,6 @@ std::string DescribeError(httplib::Error error) {
     case httplib::Error::ConnectionTimeout: return "connect timed out";
     case httplib::Error::Read: return "reading the reply failed or timed out";
     case httplib::Error::Write: return "sending the request failed";
-    case httplib::Error::ExceedRedirectCount: return "too many redirects";
     case httplib::Error::Canceled: return "cancelled";
     case httplib::Error::SSLConnection: return "TLS connection failed";
     case httplib::Error::SSLLoadingCerts: return "TLS certificates could not be loaded";
@@ -102,7 +101,6 @@ TransferResult HttplibTransport::Perform(const TransferRequest& request, const B
         client.set_read_timeout(s, us);
         client.set_write_timeout(s, us);
     });
-    client.set_follow_location(true);
 
     httplib::Headers headers;
     std::string contentType;
@@ -136,8 +134,6 @@ TransferResult HttplibTransport::Perform(const TransferRequest& request, const B
                 if (response.has_header("Content-Length")) {
                     length = static_cast<int64_t>(response.get_header_value<uint64_t>("Content-Length"));
                 }
-                // Redirect replies are followed by the client; their bodies are not ours.
-                if (response.status >= 300 && response.status < 400 && response.has_header("Location")) return true;
                 seenStatus = response.status;
                 if (sink->onResponse && !sink->onResponse(response.status, length)) {
                     stoppedBySink = true;

@@ -59,7 +59,8 @@ public:
     virtual TransferResult Perform(const TransferRequest& request, const BodySink* sink, CancelToken* cancel) = 0;
 };
 
-// The real transport: cpp-httplib, HTTP and HTTPS (server certificates verified), redirects followed.
+// The real transport: cpp-httplib, HTTP and HTTPS (server certificates verified). Redirects are not
+// followed: a 3xx reply is handed back with its status like any other.
 class HttplibTransport : public HttpTransport {
 public:
     TransferResult Perform(const TransferRequest& request, const BodySink* sink, CancelToken* cancel) override;
