@@ -60,5 +60,10 @@ size_t WorkerPool::Size() const {
     return size_;
 }
 
+WorkerPool& SharedTransferPool() {
+    static WorkerPool* pool = new WorkerPool(32);
+    return *pool;
+}
+
 }  // namespace network
 }  // namespace engine

@@ -39,5 +39,9 @@ private:
     bool stopping_ = false;
 };
 
+// The process-wide pool for downloads and unpacking: it lives until the process ends, so transfers that
+// outlast their downloader finish there without anyone waiting for them.
+WorkerPool& SharedTransferPool();
+
 }  // namespace network
 }  // namespace engine
