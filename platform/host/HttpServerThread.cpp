@@ -1,8 +1,17 @@
 #include "host/HttpServerThread.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 namespace host {
+
+HttpServerThread::HttpServerThread() {
+    server_.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+}
 
 int HttpServerThread::Start(int port) {
     if (thread_.joinable()) return port_;

@@ -6,10 +6,11 @@
 
 namespace host {
 
-// A cpp-httplib server bound to 127.0.0.1 and served on its own thread.
+// A cpp-httplib server bound to 127.0.0.1 and served on its own thread. The port is its own: no second
+// socket may bind it while it listens (cpp-httplib's default would share it through SO_REUSEPORT).
 class HttpServerThread {
 public:
-    HttpServerThread() = default;
+    HttpServerThread();
     ~HttpServerThread() { Stop(); }
     HttpServerThread(const HttpServerThread&) = delete;
     HttpServerThread& operator=(const HttpServerThread&) = delete;
