@@ -110,10 +110,7 @@ TEST_F(HttpClientTest, ErrorStatusSucceedsAsATransfer) {
 TEST_F(HttpClientTest, ReadTimeOutInForceAtSendIsTheOneThatApplies) {
     LoopbackHttpServer srv;
     testsupport::Gate gate;
-    srv.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        gate.Wait();
-        res.set_content("late", "text/plain");
-    });
+    srv.AddSlowRoute("/slow", gate);
     ASSERT_GT(srv.Start(), 0);
     HttpClient::getInstance()->setTimeoutForRead(1);
     auto r = Send(HttpRequest::Type::GET, srv.Url("/slow"));

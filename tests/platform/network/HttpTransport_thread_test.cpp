@@ -128,10 +128,7 @@ TEST(HttplibTransport, ErrorStatusIsACompletedTransfer) {
 TEST(HttplibTransport, SlowServerTripsTheReadTimeout) {
     LoopbackHttpServer srv;
     testsupport::Gate gate;
-    srv.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        gate.Wait();
-        res.set_content("late", "text/plain");
-    });
+    srv.AddSlowRoute("/slow", gate);
     ASSERT_GT(srv.Start(), 0);
 
     TransferRequest req = Get(srv.Url("/slow"));

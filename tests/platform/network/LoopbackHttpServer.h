@@ -17,6 +17,14 @@ class LoopbackHttpServer : public host::HttpServerThread {
 public:
     int Start() { return HttpServerThread::Start(0); }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port()) + path; }
+    // A route that answers only when the gate opens (or after its bounded wait): a slow server.
+    template <typename GateT>
+    void AddSlowRoute(const std::string& path, GateT& gate) {
+        server().Get(path, [&gate](const httplib::Request&, httplib::Response& res) {
+            gate.Wait();
+            res.set_content("late", "text/plain");
+        });
+    }
 };
 
 // A port on 127.0.0.1 that nothing listens on: bound once to find it, then closed.
