@@ -12,6 +12,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/Spew.h"
+#include "engine/platform/ValueMapXml.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -145,7 +148,11 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty() || hasDotDotSegment(filename)) return std::string();
+    if (filename.empty()) return std::string();
+    if (hasDotDotSegment(filename)) {
+        Warning("refused file name with a \"..\" segment: %s\n", filename.c_str());
+        return std::string();
+    }
     struct stat st;
     if (isAbsolutePath(filename)) return statPath(filename, &st) ? filename : std::string();
     std::lock_guard<std::mutex> lock(_mutex);
@@ -158,7 +165,11 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 std::string FileUtils::resolve(const std::string& filename) const {
-    if (filename.empty() || hasDotDotSegment(filename)) return std::string();
+    if (filename.empty()) return std::string();
+    if (hasDotDotSegment(filename)) {
+        Warning("refused file name with a \"..\" segment: %s\n", filename.c_str());
+        return std::string();
+    }
     if (isAbsolutePath(filename)) return filename;
     return fullPathForFilename(filename);
 }
@@ -230,6 +241,19 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
     return writeFileAtomically(fullPath, data.data(), data.size());
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    ValueMap map;
+    std::string text;
+    if (!getContents(filename, &text)) return map;
+    if (!valueMapFromXml(text, &map)) Warning("value map file %s is not readable; using an empty map\n", filename.c_str());
+    return map;
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {
+    std::string text = valueMapToXml(map);
+    return writeFileAtomically(fullPath, text.data(), text.size());
 }
 
 void FileUtils::setBeforeRenameHook(std::function<bool(const std::string&)> hook) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Value.h"
+
 namespace engine {
 
 // Files over the real file system. Relative names are looked up through the search paths, in order, then in
@@ -56,6 +58,11 @@ public:
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const;
     static bool writeFileAtomically(const std::string& fullPath, const void* data, std::size_t size);
+
+    // Value-map files in the form of ValueMapXml.h. A missing, empty or unreadable file reads as an empty map
+    // (unreadable ones with a warning); the write is atomic.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
 
     // Tests: called with the temporary file just before the rename; returning false stops the write there,
     // as if the process died (the temporary file is removed, the target is untouched).

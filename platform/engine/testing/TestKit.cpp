@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
 
 namespace engine {
 namespace testing {
@@ -78,6 +79,38 @@ void advance(double seconds, float step) {
         Director::getInstance()->mainLoop(dt);
         left -= dt;
     }
+}
+
+GLView* installView(const Size& frame, const Size& design) {
+    GLView* view = GLView::createWithFrameSize("Tessaly", frame);
+    view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::SHOW_ALL);
+    Director::getInstance()->setOpenGLView(view);
+    return view;
+}
+
+void touch(EventTouch::Phase phase, const Vec2& location, int id) {
+    Director::getInstance()->queueTouchEvent(phase, id, location);
+    runPasses(1);
+}
+
+void tapAt(const Vec2& location, int id) {
+    Director* director = Director::getInstance();
+    director->queueTouchEvent(EventTouch::Phase::Began, id, location);
+    director->queueTouchEvent(EventTouch::Phase::Ended, id, location);
+    runPasses(1);
+}
+
+void drag(const Vec2& from, const std::vector<Vec2>& path, int id) {
+    touch(EventTouch::Phase::Began, from, id);
+    for (const Vec2& p : path) touch(EventTouch::Phase::Moved, p, id);
+    touch(EventTouch::Phase::Ended, path.empty() ? from : path.back(), id);
+}
+
+void pressKey(KeyCode key) {
+    Director* director = Director::getInstance();
+    director->queueKeyEvent(key, true);
+    director->queueKeyEvent(key, false);
+    runPasses(1);
 }
 
 int addBusyProbe(BusyProbe probe) {

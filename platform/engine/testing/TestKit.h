@@ -3,13 +3,31 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/event/Event.h"
+#include "engine/event/KeyCode.h"
 
 namespace engine {
+class GLView;
 class ManualClock;
 
 namespace testing {
 
 constexpr float kPassStep = 1.0f / 60.0f;
+
+// A view of the given frame with a show-all design resolution, set on the director.
+GLView* installView(const Size& frame, const Size& design);
+
+// Input through the director's queue, delivered at the input step of one pass run here.
+void touch(EventTouch::Phase phase, const Vec2& location, int id = 0);
+// Down and up at one point, in one pass.
+void tapAt(const Vec2& location, int id = 0);
+// Down at `from`, moves through `path`, up at the last point, one pass per step.
+void drag(const Vec2& from, const std::vector<Vec2>& path, int id = 0);
+// Pressed and released in one pass.
+void pressKey(KeyCode key);
 
 // A fresh temporary folder, removed with everything in it at destruction.
 class TempDir {
