@@ -179,6 +179,8 @@ void Director::reset() {
         std::lock_guard<std::mutex> lock(_inputMutex);
         _input.clear();
     }
+    // Listeners go first, so that fingers still down are dropped without calling into a finished test.
+    _eventDispatcher->removeAllEventListeners();
     _eventDispatcher->cancelAllTouches();
     _finishingTransition = nullptr;
     safeRelease(_nextScene);

@@ -4,6 +4,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -129,75 +131,94 @@ void writeValue(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* parent, const 
     parent->InsertEndChild(element);
 }
 
-bool readValue(const tinyxml2::XMLElement* e, int depth, Value* out);
+enum class Read { Ok, Skip, Fail };
 
-bool readMap(const tinyxml2::XMLElement* parent, int depth, ValueMap* map) {
-    if (depth > kMaxDepth) return false;
+// Whole text as a number, nothing left over.
+bool parseNumber(const std::string& text, long long* out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+    *out = v;
+    return true;
+}
+
+bool parseNumber(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0') return false;
+    *out = v;
+    return true;
+}
+
+Read readValue(const tinyxml2::XMLElement* e, int depth, Value* out);
+
+Read readMap(const tinyxml2::XMLElement* parent, int depth, ValueMap* map) {
+    if (depth > kMaxDepth) return Read::Fail;
     for (const tinyxml2::XMLElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
         std::string key;
         if (const char* plain = e->Attribute("key")) {
             key = plain;
         } else if (const char* encoded = e->Attribute("key64")) {
-            if (!fromBase64(encoded, &key)) return false;
+            if (!fromBase64(encoded, &key)) return Read::Fail;
         } else {
             continue;  // an entry without a key has no place in a map
         }
         Value value;
-        if (!readValue(e, depth, &value)) {
-            if (depth > kMaxDepth) return false;
-            continue;
-        }
-        (*map)[key] = std::move(value);
+        Read r = readValue(e, depth, &value);
+        if (r == Read::Fail) return r;
+        if (r == Read::Ok) (*map)[key] = std::move(value);
     }
-    return true;
+    return Read::Ok;
 }
 
-bool readValue(const tinyxml2::XMLElement* e, int depth, Value* out) {
+Read readValue(const tinyxml2::XMLElement* e, int depth, Value* out) {
     const std::string tag = e->Name();
     const char* text = e->GetText();
-    std::string body = text ? text : "";
+    const std::string body = text ? text : "";
     if (tag == "null") {
         *out = Value();
     } else if (tag == "bool") {
-        if (body != "true" && body != "false") return false;
+        if (body != "true" && body != "false") return Read::Skip;
         *out = Value(body == "true");
     } else if (tag == "integer") {
-        int v = 0;
-        if (e->QueryIntText(&v) != tinyxml2::XML_SUCCESS) return false;
-        *out = Value(v);
-    } else if (tag == "float") {
-        float v = 0;
-        if (e->QueryFloatText(&v) != tinyxml2::XML_SUCCESS) return false;
-        *out = Value(v);
-    } else if (tag == "double") {
+        long long v = 0;
+        if (!parseNumber(body, &v)) return Read::Skip;
+        *out = Value(static_cast<int>(v));
+    } else if (tag == "float" || tag == "double") {
         double v = 0;
-        if (e->QueryDoubleText(&v) != tinyxml2::XML_SUCCESS) return false;
-        *out = Value(v);
+        if (!parseNumber(body, &v)) return Read::Skip;
+        *out = tag == "float" ? Value(static_cast<float>(v)) : Value(v);
     } else if (tag == "string") {
         const char* encoding = e->Attribute("encoding");
         if (encoding && std::string(encoding) == "base64") {
             std::string bytes;
-            if (!fromBase64(body.c_str(), &bytes)) return false;
+            if (!fromBase64(body.c_str(), &bytes)) return Read::Skip;
             *out = Value(bytes);
         } else {
             *out = Value(body);
         }
     } else if (tag == "array") {
-        if (depth + 1 > kMaxDepth) return false;
+        if (depth + 1 > kMaxDepth) return Read::Fail;
         ValueVector items;
         for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
             Value item;
-            if (readValue(c, depth + 1, &item)) items.push_back(std::move(item));
+            Read r = readValue(c, depth + 1, &item);
+            if (r == Read::Fail) return r;
+            if (r == Read::Ok) items.push_back(std::move(item));
         }
         *out = Value(std::move(items));
     } else if (tag == "map") {
         ValueMap sub;
-        if (!readMap(e, depth + 1, &sub)) return false;
+        Read r = readMap(e, depth + 1, &sub);
+        if (r != Read::Ok) return r;
         *out = Value(std::move(sub));
     } else {
-        return false;
+        return Read::Skip;
     }
-    return true;
+    return Read::Ok;
 }
 
 }  // namespace
@@ -221,7 +242,7 @@ bool valueMapFromXml(const std::string& text, ValueMap* map) {
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root || std::string(root->Name()) != "valuemap") return false;
     ValueMap parsed;
-    if (!readMap(root, 0, &parsed)) return false;
+    if (readMap(root, 0, &parsed) != Read::Ok) return false;
     map->swap(parsed);
     return true;
 }
