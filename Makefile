@@ -1,4 +1,6 @@
 # The two commands: `make run` starts the app on the desktop host, `make test` builds and runs every test.
+# Builds hold back new compile jobs while the machine's load is above its core count.
+LOAD := $(shell nproc)
 .PHONY: run test setup
 
 setup:
@@ -6,16 +8,16 @@ setup:
 
 run: setup
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target tessaly-host
+	cmake --build --preset release --target tessaly-host -- -l $(LOAD)
 	./build/release/tools/tessaly-host $(ARGS)
 
 test: setup
 	cmake --preset dev
-	cmake --build --preset dev
+	cmake --build --preset dev -- -l $(LOAD)
 	ctest --preset dev
 	cmake --preset tsan
-	cmake --build --preset tsan
+	cmake --build --preset tsan -- -l $(LOAD)
 	ctest --preset tsan --no-tests=ignore
 	cmake --preset fuzz
-	cmake --build --preset fuzz
+	cmake --build --preset fuzz -- -l $(LOAD)
 	ctest --preset fuzz --no-tests=ignore
