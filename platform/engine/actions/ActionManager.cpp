@@ -16,6 +16,7 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    ENGINE_ASSERT_ENGINE_THREAD();
     if (!action || !target || action->getTarget()) return;
     Element* element = find(target);
     if (!element) {

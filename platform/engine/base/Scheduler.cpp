@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/base/Director.h"
+
 namespace engine {
 
 namespace {
@@ -30,6 +32,7 @@ Scheduler::~Scheduler() = default;
 
 void Scheduler::schedule(ScheduleCallback callback, void* target, float interval, unsigned int repeat, float delay,
                          bool paused, const std::string& key) {
+    ENGINE_ASSERT_ENGINE_THREAD();
     if (!callback) return;
     if (EntryPtr old = find(target, key, false)) cancel(old);
     auto entry = std::make_shared<Entry>();
@@ -62,6 +65,7 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(void* target, ScheduleCallback callback, bool paused) {
+    ENGINE_ASSERT_ENGINE_THREAD();
     if (!callback) return;
     if (EntryPtr old = find(target, std::string(), true)) cancel(old);
     auto entry = std::make_shared<Entry>();
@@ -79,6 +83,7 @@ void Scheduler::unscheduleUpdate(void* target) {
 bool Scheduler::isUpdateScheduled(const void* target) const { return find(target, std::string(), true) != nullptr; }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
+    ENGINE_ASSERT_ENGINE_THREAD();
     auto it = _byTarget.find(target);
     if (it != _byTarget.end()) {
         std::vector<EntryPtr> entries = it->second;

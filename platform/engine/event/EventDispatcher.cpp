@@ -16,6 +16,7 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addListener(EventListener* listener) {
+    ENGINE_ASSERT_ENGINE_THREAD();
     listener->retain();
     listener->_registered = true;
     listener->_order = ++_nextOrder;
