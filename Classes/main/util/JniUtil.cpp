@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/Spew.h"
+#include "host/AndroidDialog.h"
 #include "java/JavaCalls.h"
 #include "vesk/Vesk.h"
 
@@ -74,5 +75,12 @@ int CollectionTolvane(int id, int flag) {
 int CheckAppleAudit() { return 0; }
 
 std::string downloadFileDown(const std::string& value) { return value; }
+
+void MessageBox1(const char* message, const char* title, const char* firstButton, const char* secondButton,
+                 MessageBoxCallback callback) {
+    engine::android::showDialog(message, title, firstButton, secondButton, callback);
+}
+
+void DismissMessageBox() { engine::android::dismissDialog(); }
 
 int AppUtil::GotoAppStore() { return Called(CallHost("openAppMarket", "()V")); }

@@ -31,6 +31,13 @@ int CollectionTolvane(int id, int flag);
 int CheckAppleAudit();
 std::string downloadFileDown(const std::string& value);
 
+// The engine's native two-button dialog: the pressed button's index reaches callback, possibly on another
+// thread. Nothing is shown for a null message.
+typedef void (*MessageBoxCallback)(int index);
+void MessageBox1(const char* message, const char* title, const char* firstButton, const char* secondButton,
+                 MessageBoxCallback callback);
+void DismissMessageBox();
+
 // Slots through which host answers (nativeAPIReturn) reach their requesters. A page installs its own just
 // before it asks; the last one installed gets the next answer; nothing here clears them.
 typedef void (*HostResultCallback)(const std::string& value);
