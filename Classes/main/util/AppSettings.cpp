@@ -1,0 +1,94 @@
+#include "util/AppSettings.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "base/Spew.h"
+
+namespace {
+
+// The devserver's addresses and its development signing key (five groups of five, as the real one is).
+const std::map<std::string, std::string>& Defaults() {
+    static const std::map<std::string, std::string> defaults = {
+        {AppSettings::kWebSiteRoot, "http://127.0.0.1:8080/"},
+        {AppSettings::kEventServiceRoot, "http://127.0.0.1:8080"},
+        {AppSettings::kStatisticsServiceRoot, "http://127.0.0.1:8080"},
+        {AppSettings::kEventAppKey, "TSLYD-EVSRV-LOCAL-SIGNK-EY001"},
+    };
+    return defaults;
+}
+
+std::mutex g_mutex;
+std::map<std::string, std::string> g_values;
+
+std::string Trim(const std::string& text) {
+    const char* blanks = " \t\r";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool Fail(std::string* error, const std::string& message) {
+    if (error) {
+        *error = message;
+    }
+    Warning("%s\n", message.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool AppSettings::LoadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Fail(error, "settings: cannot read " + path);
+    }
+    std::map<std::string, std::string> read;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') {
+            continue;
+        }
+        size_t equals = trimmed.find('=');
+        std::string name = equals == std::string::npos ? std::string() : Trim(trimmed.substr(0, equals));
+        if (name.empty()) {
+            return Fail(error, "settings: " + path + " line " + std::to_string(number) + " is not name = value");
+        }
+        read[name] = Trim(trimmed.substr(equals + 1));
+    }
+    if (in.bad()) {
+        return Fail(error, "settings: cannot read " + path);
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto& entry : read) {
+        g_values[entry.first] = std::move(entry.second);
+    }
+    return true;
+}
+
+std::string AppSettings::Get(const std::string& name) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto set = g_values.find(name);
+    if (set != g_values.end()) {
+        return set->second;
+    }
+    auto fallback = Defaults().find(name);
+    return fallback != Defaults().end() ? fallback->second : std::string();
+}
+
+void AppSettings::Set(const std::string& name, const std::string& value) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_values[name] = value;
+}
+
+void AppSettings::Reset() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_values.clear();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// Values that differ between builds and deployments: service roots, signing keys and the like. The host gives
+// the path of a settings file; a name the file does not set keeps its default, and the defaults serve the
+// devserver on 127.0.0.1:8080. Values are never logged.
+//
+// The file holds one "name = value" per line; blank lines and lines starting with "#" are skipped, blanks
+// around name and value are dropped, and a later line wins over an earlier one.
+class AppSettings {
+public:
+    // The web site root, ending with "/" (the server configuration document lies below it).
+    static constexpr const char* kWebSiteRoot = "web_site_root";
+    // Root of the interface service's event endpoint (no trailing "/").
+    static constexpr const char* kEventServiceRoot = "event_service_root";
+    // Root of the statistics service's event endpoint (no trailing "/").
+    static constexpr const char* kStatisticsServiceRoot = "statistics_service_root";
+    // The key mixed into the event-service signatures; never sent, never logged.
+    static constexpr const char* kEventAppKey = "event_app_key";
+
+    // Reads the file and applies all of it, or nothing when a line is malformed or the file cannot be read;
+    // then false, with a message that names the path and the line (never a value).
+    static bool LoadFile(const std::string& path, std::string* error = nullptr);
+
+    // The value in force: the last one set or loaded, else the default, else "".
+    static std::string Get(const std::string& name);
+    static void Set(const std::string& name, const std::string& value);
+    // Back to the defaults.
+    static void Reset();
+};
