@@ -114,8 +114,11 @@ private:
 
     CommonCmdUtil();
 
-    int Send(int kind, const CUtlVector<int>* ids, const CUtlVector<std::string>* names, ICallback* callback,
-             const Receiver& receiver);
+    int SendIds(int kind, const CUtlVector<int>& ids, ICallback* callback, const Receiver& receiver);
+    // Writes kind, the next request id and the item count; returns the id.
+    int BeginRequest(PacketBase& packet, int kind, int count);
+    // Sends through the delegate and, with a callback, keeps the request pending.
+    void FinishRequest(PacketBase& packet, int requestId, ICallback* callback, const Receiver& receiver);
 
     NiPointer<PacketHandler> m_packetHandler;
     IDelegate* m_delegate;
