@@ -1,0 +1,269 @@
+#include "network/NetworkManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TestKit.h"
+#include "network/NetworkHelperNatives.h"
+#include "network/Opcodes.h"
+#include "network/SocketConnectionImp.h"
+#include "NetworkTestSupport.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+using network::NetworkManager;
+
+class Owner : public NetworkManager::IDelegate {
+public:
+    explicit Owner(Log& log) : m_log(log) {}
+    void OnConnected() override { m_log.push_back("owner connected"); }
+    void OnDisconnected(int code) override { m_log.push_back("owner disconnected " + std::to_string(code)); }
+
+private:
+    Log& m_log;
+};
+
+class Listener : public IPacketListener {
+public:
+    Listener(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    void OnPacketArrived(PacketBase& packet) override {
+        char text[64];
+        snprintf(text, sizeof(text), "%s %X/%u", m_name.c_str(), packet.GetOpcode(), packet.GetSubCmd());
+        m_log.push_back(text);
+        if (onPacket) onPacket();
+    }
+    std::function<void()> onPacket;
+
+private:
+    Log& m_log;
+    std::string m_name;
+};
+
+java::ByteArray Token(const std::string& token) {
+    CUtlBuffer body;
+    body.PutUTF(token);
+    return nettest::Frame(network::opcode::kSession, network::opcode::kSessionToken, body);
+}
+
+class NetworkManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager = new NetworkManager(&owner);
+        handler = new PacketHandler();
+        handler->AddHandler(0x145300, &names);
+        handler->AddHandler(network::opcode::kSession, &names);
+        manager->AddPacketHandler(handler);
+        manager->StartConnecting("127.0.0.1", 9000);
+    }
+    void TearDown() override {
+        manager = nullptr;
+        engine::testing::runPasses(1);
+        ISocketConnection::RemoveConnection("def");
+    }
+    void Receive(const java::ByteArray& bytes) { nativeOnDataArrived("def", bytes); }
+    // One drain: the updater's interval of 0.05 s in one pass.
+    void Drain() { engine::testing::runPasses(1, NetworkManager::kDrainInterval); }
+
+    engine::testing::EngineScope engine;
+    nettest::SocketClassRecorder java;
+    Log log;
+    Owner owner{log};
+    Listener names{log, "names"};
+    NiPointer<PacketHandler> handler;
+    NiPointer<NetworkManager> manager;
+};
+
+TEST_F(NetworkManagerTest, ConnectsDefToTheGivenAddress) {
+    ASSERT_EQ(java.count("connect"), 1u);
+    EXPECT_EQ(java.callsTo("connect")[0].args, java::makeArgs(std::string("def"), std::string("127.0.0.1"), 9000));
+    EXPECT_EQ(manager->GetHost(), "127.0.0.1");
+    EXPECT_EQ(manager->GetPort(), 9000);
+}
+
+TEST_F(NetworkManagerTest, ReceivedPacketsAreDispatchedAtTheNextDrainOnly) {
+    Receive(nettest::Join({nettest::Frame(0x145300, 1), nettest::Frame(0x145300, 2)}));
+    engine::testing::runPasses(1, 0.025f);
+    EXPECT_TRUE(log.empty());
+    engine::testing::runPasses(1, 0.025f);
+    EXPECT_EQ(log, (Log{"names 145300/1", "names 145300/2"}));
+}
+
+TEST_F(NetworkManagerTest, EveryHandlerMappingTheOpcodeGetsThePacketButNotTheSessionChannel) {
+    Listener other(log, "other");
+    NiPointer<PacketHandler> second = new PacketHandler();
+    second->AddHandler(0x145300, &other);
+    manager->AddPacketHandler(second);
+    Receive(nettest::Join({Token("t"), nettest::Frame(0x145300, 7), nettest::Frame(0x145A01, 8)}));
+    Drain();
+    EXPECT_EQ(log, (Log{"names 145300/7", "other 145300/7"}));
+    manager->RemovePacketHandler(second);
+    Receive(nettest::Frame(0x145300, 9));
+    Drain();
+    EXPECT_EQ(log.back(), "names 145300/9");
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(NetworkManagerTest, AStoredTokenResumesTheSessionInsteadOfTellingTheOwner) {
+    Receive(Token("resume-me"));
+    Drain();
+    EXPECT_EQ(manager->GetSessionToken(), "resume-me");
+
+    nativeOnConnect("def");
+    EXPECT_TRUE(manager->IsConnected());
+    EXPECT_TRUE(java.Sends().empty());  // the owner's part waits for the engine thread
+    engine::testing::runPasses(1);
+    const auto sends = java.Sends();
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0].opcode, static_cast<int32_t>(network::opcode::kSession));
+    EXPECT_EQ(sends[0].subCmd, 0);
+    CUtlBuffer expected;
+    expected.PutUTF("resume-me");
+    EXPECT_EQ(sends[0].body, nettest::Bytes(expected));
+    EXPECT_EQ(manager->GetSessionToken(), "");
+    EXPECT_TRUE(log.empty());
+
+    nativeOnConnect("def");
+    engine::testing::runPasses(1);
+    EXPECT_EQ(log, (Log{"owner connected"}));
+    EXPECT_EQ(java.Sends().size(), 1u);
+}
+
+TEST_F(NetworkManagerTest, ATokenLongerThan64BytesIsRefused) {
+    Receive(Token(std::string(64, 'a')));
+    Drain();
+    EXPECT_EQ(manager->GetSessionToken(), std::string(64, 'a'));
+    Receive(nettest::Join({Token(std::string(65, 'b')), nettest::Frame(0x145300, 1)}));
+    Drain();
+    EXPECT_EQ(manager->GetSessionToken(), std::string(64, 'a'));
+    EXPECT_EQ(log, (Log{"names 145300/1"}));
+}
+
+TEST_F(NetworkManagerTest, AKickClosesAndReportsMinusFourAtTheNextDrain) {
+    nativeOnConnect("def");
+    engine::testing::runPasses(1);
+    log.clear();
+    Receive(nettest::Frame(network::opcode::kSession, network::opcode::kSessionKick));
+    EXPECT_TRUE(log.empty());
+    Drain();
+    EXPECT_EQ(log, (Log{"owner disconnected -4"}));
+    EXPECT_FALSE(manager->IsConnected());
+    EXPECT_EQ(manager->GetDisconnectCode(), -4);
+    EXPECT_EQ(java.count("close"), 1u);
+    // The close's own notice finds no listener: the kick is reported once.
+    nativeOnDisconnect("def", 1);
+    engine::testing::runPasses(2);
+    EXPECT_EQ(log, (Log{"owner disconnected -4"}));
+}
+
+TEST_F(NetworkManagerTest, PacketsQueuedAtADisconnectionAreNeverDispatched) {
+    nativeOnConnect("def");
+    engine::testing::runPasses(1);
+    log.clear();
+    Receive(nettest::Join({nettest::Frame(0x145300, 1), nettest::Frame(0x145300, 2)}));
+    nativeOnDisconnect("def", -1);
+    // Recorded at once, in the caller's thread; the owner hears of it on the engine thread.
+    EXPECT_FALSE(manager->IsConnected());
+    EXPECT_EQ(manager->GetDisconnectCode(), -1);
+    EXPECT_TRUE(log.empty());
+    Drain();
+    Drain();
+    EXPECT_EQ(log, (Log{"owner disconnected -1"}));
+    EXPECT_EQ(java.count("close"), 1u);
+}
+
+TEST_F(NetworkManagerTest, ANoticeOverTakenByAResetIsDropped) {
+    // Back from the background, the owner finds the code, resets and handles it itself; the notice that was
+    // still on its way must not report the same disconnection again.
+    nativeOnDisconnect("def", -1);
+    ASSERT_EQ(manager->GetDisconnectCode(), -1);
+    manager->Reset();
+    engine::testing::runPasses(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(manager->GetDisconnectCode(), 0);
+}
+
+TEST_F(NetworkManagerTest, ForceCloseAndResetLeaveNothingBehind) {
+    Receive(Token("abc"));
+    Drain();
+    nativeOnConnect("def");
+    Receive(nettest::Frame(0x145300, 1));
+    nativeOnDisconnect("def", -1);
+    manager->ForceClose();
+    manager->Reset();
+    engine::testing::runPasses(3);
+    EXPECT_EQ(SocketConnectionImp::Find("def"), nullptr);
+    EXPECT_FALSE(manager->IsConnected());
+    EXPECT_EQ(manager->GetDisconnectCode(), 0);
+    EXPECT_EQ(manager->GetSessionToken(), "");
+    EXPECT_EQ(manager->GetHost(), "127.0.0.1");
+    EXPECT_EQ(java.count("close"), 1u);
+    EXPECT_EQ(java.count("remove"), 1u);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(NetworkManagerTest, AnOwnerEndedFromInsideAPacketHandlerIsReleasedAfterTheDrain) {
+    Listener ender(log, "ender");
+    handler->AddHandler(0x145A01, &ender);
+    ender.onPacket = [this] {
+        manager->ForceClose();
+        manager = nullptr;  // the owner's only reference
+    };
+    Receive(nettest::Join({nettest::Frame(0x145300, 1), nettest::Frame(0x145A01, 2), nettest::Frame(0x145300, 3)}));
+    Drain();
+    EXPECT_EQ(log, (Log{"names 145300/1", "ender 145A01/2"}));
+    EXPECT_EQ(handler->GetRefCount(), 1);  // the manager is gone and released its handler list
+    EXPECT_EQ(SocketConnectionImp::Find("def"), nullptr);
+}
+
+TEST_F(NetworkManagerTest, ReleasedInsideTheDrainWithoutForceCloseItDetachesAfterwards) {
+    Listener ender(log, "ender");
+    handler->AddHandler(0x145A01, &ender);
+    ender.onPacket = [this] { manager = nullptr; };
+    Receive(nettest::Join({nettest::Frame(0x145A01, 1), nettest::Frame(0x145300, 2)}));
+    Drain();
+    EXPECT_EQ(log, (Log{"ender 145A01/1"}));
+    EXPECT_EQ(java.count("close"), 1u);
+    // Detached: later deliveries on "def" reach no one.
+    Receive(nettest::Frame(0x145300, 3));
+    nativeOnConnect("def");
+    engine::testing::runPasses(3, NetworkManager::kDrainInterval);
+    EXPECT_EQ(log, (Log{"ender 145A01/1"}));
+}
+
+TEST_F(NetworkManagerTest, AManagerLetGoLateLeavesItsSuccessorsConnectionAlone) {
+    Owner nextOwner(log);
+    manager->ForceClose();
+    NiPointer<NetworkManager> next = new NetworkManager(&nextOwner);
+    next->AddPacketHandler(handler);
+    next->StartConnecting("127.0.0.1", 9001);
+    manager = nullptr;
+    engine::testing::runPasses(1);
+    EXPECT_EQ(java.count("close"), 1u);  // ForceClose's only
+    Receive(nettest::Frame(0x145300, 5));
+    Drain();
+    EXPECT_EQ(log, (Log{"names 145300/5"}));
+    next = nullptr;
+    EXPECT_EQ(java.count("close"), 2u);
+}
+
+TEST_F(NetworkManagerTest, ReconnectNeedsAStoredToken) {
+    manager->Reconnect();
+    EXPECT_EQ(java.count("remove"), 0u);
+    Receive(Token("t1"));
+    Drain();
+    manager->Reconnect();
+    EXPECT_EQ(java.count("remove"), 1u);
+    ASSERT_EQ(java.count("connect"), 2u);
+    EXPECT_EQ(java.callsTo("connect")[1].args, java::makeArgs(std::string("def"), std::string("127.0.0.1"), 9000));
+    nativeOnConnect("def");
+    engine::testing::runPasses(1);
+    EXPECT_EQ(java.Sends().size(), 1u);
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
