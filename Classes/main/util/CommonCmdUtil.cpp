@@ -19,6 +19,24 @@ bool ReadName(CUtlBuffer& body, std::string& name, int kind) {
     return true;
 }
 
+// Reads up to n items into a new map, stopping at the first item that cannot be read, and gives the map to
+// the callback. False when the pending request was of another kind (no callback of this interface).
+template <class Callback, class K, class V, class ReadItem>
+bool Answer(Callback* const* callback, void (Callback::*answer)(CUtlMap<K, V, unsigned short>&), CUtlBuffer& body,
+            int n, ReadItem readItem) {
+    if (!callback) {
+        return false;
+    }
+    CUtlMap<K, V, unsigned short> map(Vesk::id_LessFunc);
+    for (int item = 0; item < n; ++item) {
+        if (!readItem(body, map)) {
+            break;
+        }
+    }
+    ((*callback)->*answer)(map);
+    return true;
+}
+
 }  // namespace
 
 CommonCmdUtil* CommonCmdUtil::Instance() {
@@ -127,99 +145,74 @@ void CommonCmdUtil::OnCmd(PacketBase& packet) {
     const int n = body.GetInt();
 
     // The reply is answered through the interface of its request's kind only.
+    bool answered = false;
     switch (kind) {
-        case KIND_PLAYER_NAME: {
-            IPlayerNameCallback* const* callback = std::get_if<IPlayerNameCallback*>(&receiver);
-            if (!callback) {
-                return;
-            }
-            CUtlMap<int, std::string, unsigned short> names(Vesk::id_LessFunc);
-            for (int item = 0; item < n && body.IsValid(); ++item) {
-                const int playerId = body.GetInt();
-                if (!body.IsValid()) {
-                    break;
-                }
-                std::string name;
-                if (playerId > 0) {
-                    if (!ReadName(body, name, kind)) {
-                        break;
-                    }
-                    names.InsertOrReplace(playerId, name);
-                }
-            }
-            (*callback)->OnPlayerName(names);
+        case KIND_PLAYER_NAME:
+            answered = Answer(std::get_if<IPlayerNameCallback*>(&receiver), &IPlayerNameCallback::OnPlayerName, body,
+                              n, [kind](CUtlBuffer& b, CUtlMap<int, std::string, unsigned short>& names) {
+                                  const int playerId = b.GetInt();
+                                  std::string name;
+                                  if (!b.IsValid() || (playerId > 0 && !ReadName(b, name, kind))) {
+                                      return false;
+                                  }
+                                  if (playerId > 0) {
+                                      names.InsertOrReplace(playerId, name);
+                                  }
+                                  return true;
+                              });
             break;
-        }
-        case KIND_SITE_NAME: {
-            ISiteIdMapCallback* const* callback = std::get_if<ISiteIdMapCallback*>(&receiver);
-            if (!callback) {
-                return;
-            }
-            CUtlMap<int, std::string, unsigned short> sites(Vesk::id_LessFunc);
-            for (int item = 0; item < n && body.IsValid(); ++item) {
-                const int siteId = body.GetInt();
-                if (!body.IsValid()) {
-                    break;
-                }
-                std::string name;
-                if (!ReadName(body, name, kind)) {
-                    break;
-                }
-                sites.InsertOrReplace(siteId, name);
-            }
-            (*callback)->OnSiteIdMap(sites);
+        case KIND_SITE_NAME:
+            answered = Answer(std::get_if<ISiteIdMapCallback*>(&receiver), &ISiteIdMapCallback::OnSiteIdMap, body, n,
+                              [kind](CUtlBuffer& b, CUtlMap<int, std::string, unsigned short>& sites) {
+                                  const int siteId = b.GetInt();
+                                  std::string name;
+                                  if (!b.IsValid() || !ReadName(b, name, kind)) {
+                                      return false;
+                                  }
+                                  sites.InsertOrReplace(siteId, name);
+                                  return true;
+                              });
             break;
-        }
-        case KIND_USER_ID: {
-            IUserIdMapCallback* const* callback = std::get_if<IUserIdMapCallback*>(&receiver);
-            if (!callback) {
-                return;
-            }
-            CUtlMap<std::string, int, unsigned short> ids(Vesk::id_LessFunc);
-            for (int item = 0; item < n && body.IsValid(); ++item) {
-                const int userId = body.GetInt();
-                if (!body.IsValid()) {
-                    break;
-                }
-                std::string name;
-                if (!ReadName(body, name, kind)) {
-                    break;
-                }
-                ids.InsertOrReplace(name, userId);
-            }
-            (*callback)->OnUserIdMap(ids);
+        case KIND_USER_ID:
+            answered = Answer(std::get_if<IUserIdMapCallback*>(&receiver), &IUserIdMapCallback::OnUserIdMap, body, n,
+                              [kind](CUtlBuffer& b, CUtlMap<std::string, int, unsigned short>& ids) {
+                                  const int userId = b.GetInt();
+                                  std::string name;
+                                  if (!b.IsValid() || !ReadName(b, name, kind)) {
+                                      return false;
+                                  }
+                                  ids.InsertOrReplace(name, userId);
+                                  return true;
+                              });
             break;
-        }
-        case KIND_PLAYER_INFO: {
-            IPlayerInfoCallback* const* callback = std::get_if<IPlayerInfoCallback*>(&receiver);
-            if (!callback) {
-                return;
-            }
-            CUtlMap<int, PlayerInfo, unsigned short> players(Vesk::id_LessFunc);
-            for (int item = 0; item < n && body.IsValid(); ++item) {
-                const int playerId = body.GetInt();
-                if (!body.IsValid()) {
-                    break;
-                }
-                if (playerId > 0) {
-                    PlayerInfo info;
-                    if (!ReadName(body, info.name, kind)) {
-                        break;
-                    }
-                    info.vipKind = body.GetInt();
-                    info.second = body.GetInt();
-                    info.gender = body.GetInt();
-                    if (!body.IsValid()) {
-                        break;
-                    }
-                    players.InsertOrReplace(playerId, info);
-                }
-            }
-            (*callback)->OnPlayerInfoMap(players);
+        case KIND_PLAYER_INFO:
+            answered = Answer(std::get_if<IPlayerInfoCallback*>(&receiver), &IPlayerInfoCallback::OnPlayerInfoMap, body,
+                              n, [kind](CUtlBuffer& b, CUtlMap<int, PlayerInfo, unsigned short>& players) {
+                                  const int playerId = b.GetInt();
+                                  if (!b.IsValid()) {
+                                      return false;
+                                  }
+                                  if (playerId <= 0) {
+                                      return true;
+                                  }
+                                  PlayerInfo info;
+                                  if (!ReadName(b, info.name, kind)) {
+                                      return false;
+                                  }
+                                  info.vipKind = b.GetInt();
+                                  info.second = b.GetInt();
+                                  info.gender = b.GetInt();
+                                  if (!b.IsValid()) {
+                                      return false;
+                                  }
+                                  players.InsertOrReplace(playerId, info);
+                                  return true;
+                              });
             break;
-        }
         default:
-            return;
+            break;
     }
-    RemoveCallback(requestId);
+    if (answered) {
+        RemoveCallback(requestId);
+    }
 }

@@ -53,18 +53,12 @@ java::ByteArray Token(const std::string& token) {
 class NetworkManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager = new NetworkManager(&owner);
         handler = new PacketHandler();
         handler->AddHandler(0x145300, &names);
         handler->AddHandler(network::opcode::kSession, &names);
-        manager->AddPacketHandler(handler);
-        manager->StartConnecting("127.0.0.1", 9000);
+        manager = nettest::StartSession(&owner, handler);
     }
-    void TearDown() override {
-        manager = nullptr;
-        engine::testing::runPasses(1);
-        ISocketConnection::RemoveConnection("def");
-    }
+    void TearDown() override { nettest::EndSession(manager); }
     void Receive(const java::ByteArray& bytes) { nativeOnDataArrived("def", bytes); }
     // One drain: the updater's interval of 0.05 s in one pass.
     void Drain() { engine::testing::runPasses(1, NetworkManager::kDrainInterval); }

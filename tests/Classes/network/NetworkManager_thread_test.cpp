@@ -59,16 +59,12 @@ protected:
     void SetUp() override {
         m_previousSpew = GetSpewOutputFunc();
         SpewOutputFunc(QuietSpew);
-        manager = new NetworkManager(&owner);
         handler = new PacketHandler();
         handler->AddHandler(0x145300, &sequence);
-        manager->AddPacketHandler(handler);
-        manager->StartConnecting("127.0.0.1", 9000);
+        manager = nettest::StartSession(&owner, handler);
     }
     void TearDown() override {
-        manager = nullptr;
-        engine::testing::runPasses(1);
-        ISocketConnection::RemoveConnection("def");
+        nettest::EndSession(manager);
         SpewOutputFunc(m_previousSpew);
     }
     // Drains until the condition holds or five seconds of real time passed.

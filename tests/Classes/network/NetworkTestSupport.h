@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/testing/JavaCallRecorder.h"
+#include "engine/testing/TestKit.h"
+#include "network/NetworkManager.h"
 #include "network/NetworkHelperNatives.h"
 #include "public/network/packet/PacketStream.h"
 #include "util/CUtlBuffer.h"
@@ -65,6 +67,23 @@ inline java::ByteArray Join(std::initializer_list<java::ByteArray> parts) {
     java::ByteArray all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
+}
+
+// A session set up the way a socket module does it: a manager for the owner, one handler listed, "def"
+// connecting to a loopback address.
+inline NiPointer<network::NetworkManager> StartSession(network::NetworkManager::IDelegate* owner,
+                                                       NiPointer<PacketHandler> handler) {
+    NiPointer<network::NetworkManager> manager = new network::NetworkManager(owner);
+    manager->AddPacketHandler(handler);
+    manager->StartConnecting("127.0.0.1", 9000);
+    return manager;
+}
+
+// Lets the manager go and leaves no connection behind for the next test.
+inline void EndSession(NiPointer<network::NetworkManager>& manager) {
+    manager = nullptr;
+    engine::testing::runPasses(1);
+    ISocketConnection::RemoveConnection("def");
 }
 
 }  // namespace nettest
