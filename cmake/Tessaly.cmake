@@ -22,6 +22,11 @@ if(TESSALY_SANITIZE)
   add_link_options(-fsanitize=${TESSALY_SANITIZE})
 endif()
 
+# Coverage feedback for the fuzz targets from the libraries they drive, not only from the target's own file.
+if(TESSALY_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # A static library of every .cpp below DIR (sources under a jni/ folder are built apart, with a JDK).
 # Always STATIC, so that callers can link it before the layer has any code.
 function(tessaly_layer_library name dir)
