@@ -30,6 +30,43 @@ void WriteU32(unsigned char* p, uint32_t v) {
     }
 }
 
+// One inflate state per thread, reset for every body: a compressed body costs no heap allocation (zlib's
+// uncompress sets a state up and tears it down on each call).
+class Inflater {
+public:
+    Inflater() : m_ready(inflateInit(&m_stream) == Z_OK) {}
+    ~Inflater() {
+        if (m_ready) {
+            inflateEnd(&m_stream);
+        }
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // As uncompress: Z_OK with the inflated length in *length, or a zlib error.
+    int Inflate(Bytef* out, uLongf* length, const Bytef* in, uLong inLength) {
+        if (!m_ready) {
+            return uncompress(out, length, in, inLength);
+        }
+        inflateReset(&m_stream);
+        m_stream.next_in = const_cast<Bytef*>(in);
+        m_stream.avail_in = static_cast<uInt>(inLength);
+        m_stream.next_out = out;
+        m_stream.avail_out = static_cast<uInt>(*length);
+        const int rc = inflate(&m_stream, Z_FINISH);
+        if (rc == Z_STREAM_END) {
+            *length = m_stream.total_out;
+            return Z_OK;
+        }
+        // Out of room or out of input: the body does not inflate into the packet.
+        return rc == Z_OK || rc == Z_BUF_ERROR || rc == Z_NEED_DICT ? Z_DATA_ERROR : rc;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready;
+};
+
 }  // namespace
 
 int Cut(CUtlBuffer& stream, IPacketListener* listener) {
@@ -54,7 +91,8 @@ int Cut(CUtlBuffer& stream, IPacketListener* listener) {
         if (length != 0) {
             if (tag == kCompressedTag) {
                 uLongf inflated = PacketBase::kBodyCapacity;
-                const int rc = uncompress(static_cast<Bytef*>(body.Base()), &inflated, src, length);
+                thread_local Inflater inflater;
+                const int rc = inflater.Inflate(body.Base(), &inflated, src, length);
                 if (rc == Z_OK) {
                     body.SeekPut(CUtlBuffer::SEEK_HEAD, static_cast<int>(inflated));
                 } else {
