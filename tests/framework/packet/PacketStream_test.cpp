@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SpewCapture.h"
 #include "base/Spew.h"
 #include "public/network/packet/IPacketListener.h"
 #include "public/network/packet/PacketBase.h"
@@ -154,44 +155,15 @@ INSTANTIATE_TEST_SUITE_P(Table, PacketStreamCut, ::testing::ValuesIn(Cases()),
                              return name;
                          });
 
-std::vector<std::pair<SpewType_t, std::string>>* g_spew = nullptr;
-
-SpewRetval_t CaptureSpew(SpewType_t type, const char* text) {
-    if (g_spew) g_spew->emplace_back(type, text);
-    return SPEW_CONTINUE;
-}
-
-class SpewCapture {
-public:
-    SpewCapture() : m_previous(GetSpewOutputFunc()) {
-        g_spew = &lines;
-        SpewOutputFunc(CaptureSpew);
-    }
-    ~SpewCapture() {
-        SpewOutputFunc(m_previous);
-        g_spew = nullptr;
-    }
-    std::vector<std::pair<SpewType_t, std::string>> lines;
-
-private:
-    SpewOutputFunc_t m_previous;
-};
-
 TEST(PacketStream, LogsEachOpcodeAndWarnsOfABodyThatDoesNotInflate) {
-    SpewCapture spew;
+    testsupport::SpewCapture spew;
     CUtlBuffer stream(4, 0);
     const Bytes bytes = Concat({Frame(0x145300, 0, {1}), Header(packetstream::kCompressedTag, 2, 0x146600, 0), {0, 0}});
     stream.Put(bytes.data(), static_cast<int>(bytes.size()));
     Recorder recorder;
     ASSERT_EQ(packetstream::Cut(stream, &recorder), 2);
-    std::vector<std::string> logs;
-    int warnings = 0;
-    for (const auto& line : spew.lines) {
-        if (line.first == SPEW_LOG) logs.push_back(line.second);
-        if (line.first == SPEW_WARNING) ++warnings;
-    }
-    EXPECT_EQ(logs, (std::vector<std::string>{"opcode 145300\n", "opcode 146600\n"}));
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(spew.Texts(SPEW_LOG), (std::vector<std::string>{"opcode 145300\n", "opcode 146600\n"}));
+    EXPECT_EQ(spew.Texts(SPEW_WARNING).size(), 1u);
 }
 
 TEST(PacketStream, WithoutAListenerPacketsAreConsumedAndDropped) {
