@@ -25,8 +25,8 @@ NetworkManager::NetworkManager(IDelegate* delegate)
       m_disconnectCode(0),
       m_epoch(0),
       m_life(std::make_shared<Life>(Life{this})),
-      m_inDrain(false),
-      m_deleteAfterDrain(false) {
+      m_callbackDepth(0),
+      m_deletePending(false) {
     m_updater.SetTarget(this);
     ScheduleFrameUpdater(&m_updater, kDrainInterval);
 }
@@ -42,14 +42,23 @@ NetworkManager::~NetworkManager() {
 }
 
 void NetworkManager::DeleteThis() {
-    if (m_deleteAfterDrain) {
+    if (m_deletePending) {
         return;
     }
-    if (m_inDrain) {
-        m_deleteAfterDrain = true;
+    if (m_callbackDepth > 0) {
+        m_deletePending = true;
         return;
     }
     delete this;
+}
+
+void NetworkManager::LeaveCallback() {
+    if (--m_callbackDepth == 0 && m_deletePending) {
+        // Destroyed on the engine thread once the call chain that released it has returned (the drain runs
+        // inside the updater's own tick).
+        std::shared_ptr<NetworkManager> doomed(this);
+        PostToEngine([doomed] {});
+    }
 }
 
 void NetworkManager::SendPacket(PacketBase& packet) { ISocketConnection::Instance(kConnectionName)->SendPacket(packet); }
@@ -158,7 +167,9 @@ void NetworkManager::HandleConnected(unsigned epoch) {
         return;
     }
     if (m_delegate) {
+        EnterCallback();
         m_delegate->OnConnected();
+        LeaveCallback();
     }
 }
 
@@ -169,7 +180,9 @@ void NetworkManager::HandleDisconnected(unsigned epoch, int code) {
     DetachFromConnection(false);
     CloseConnection();
     if (m_delegate) {
+        EnterCallback();
         m_delegate->OnDisconnected(code);
+        LeaveCallback();
     }
 }
 
@@ -182,7 +195,7 @@ void NetworkManager::OnPacketArrived(PacketBase& packet) {
 }
 
 void NetworkManager::Update(float /*dt*/) {
-    m_inDrain = true;
+    EnterCallback();
     const unsigned epoch = m_epoch.load();
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
@@ -193,19 +206,14 @@ void NetworkManager::Update(float /*dt*/) {
     }
     for (int i = 0; i < m_draining.Count(); ++i) {
         // The owner let the manager go, or closed or replaced the connection: the rest belongs to no one.
-        if (m_deleteAfterDrain || epoch != m_epoch.load()) {
+        if (m_deletePending || epoch != m_epoch.load()) {
             break;
         }
         NiPointer<PacketBase> packet = std::move(m_draining[i]);
         Process(*packet);
     }
     m_draining.RemoveAll();
-    m_inDrain = false;
-    if (m_deleteAfterDrain) {
-        // Destroyed once the updater's tick has returned.
-        std::shared_ptr<NetworkManager> doomed(this);
-        PostToEngine([doomed] {});
-    }
+    LeaveCallback();
 }
 
 void NetworkManager::Process(PacketBase& packet) {

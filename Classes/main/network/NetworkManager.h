@@ -43,8 +43,8 @@ public:
 
     explicit NetworkManager(IDelegate* delegate);
     ~NetworkManager() override;
-    // Released from inside its own drain (an owner that ends in a packet handler), the manager stays until
-    // the drain has returned.
+    // Released from inside its own drain or notice (an owner that ends in a packet handler or on a
+    // disconnection), the manager stays until that callback has returned.
     void DeleteThis() override;
     // Sends on "def" whether connected or not.
     virtual void SendPacket(PacketBase& packet);
@@ -84,6 +84,9 @@ private:
     // A new connection (or none) begins: queued packets and notices of the old one are dropped.
     void NewEpoch();
     void ClearQueue();
+    // Around the manager's own callbacks: a release meanwhile deletes the manager once they returned.
+    void EnterCallback() { ++m_callbackDepth; }
+    void LeaveCallback();
     void HandleConnected(unsigned epoch);
     void HandleDisconnected(unsigned epoch, int code);
     void Process(PacketBase& packet);
@@ -103,8 +106,8 @@ private:
     CUtlVector<NiPointer<PacketBase>> m_draining;
     std::atomic<unsigned> m_epoch;
     std::shared_ptr<Life> m_life;
-    bool m_inDrain;
-    bool m_deleteAfterDrain;
+    int m_callbackDepth;
+    bool m_deletePending;
 };
 
 }  // namespace network

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/testing/TestKit.h"
+#include "game/GameState.h"
+#include "game/GameStateManager.h"
 #include "network/NetworkHelperNatives.h"
 #include "network/Opcodes.h"
 #include "network/SocketConnectionImp.h"
@@ -22,7 +24,11 @@ class Owner : public NetworkManager::IDelegate {
 public:
     explicit Owner(Log& log) : m_log(log) {}
     void OnConnected() override { m_log.push_back("owner connected"); }
-    void OnDisconnected(int code) override { m_log.push_back("owner disconnected " + std::to_string(code)); }
+    void OnDisconnected(int code) override {
+        m_log.push_back("owner disconnected " + std::to_string(code));
+        if (onDisconnected) onDisconnected();
+    }
+    std::function<void()> onDisconnected;
 
 private:
     Log& m_log;
@@ -229,6 +235,19 @@ TEST_F(NetworkManagerTest, ReleasedInsideTheDrainWithoutForceCloseItDetachesAfte
     EXPECT_EQ(log, (Log{"ender 145A01/1"}));
 }
 
+TEST_F(NetworkManagerTest, AnOwnerThatLetsGoOnADisconnectionNoticeFreesItAfterwards) {
+    owner.onDisconnected = [this] {
+        manager->ForceClose();
+        manager = nullptr;
+    };
+    nativeOnDisconnect("def", -1);
+    engine::testing::runPasses(1);
+    EXPECT_EQ(log, (Log{"owner disconnected -1"}));
+    EXPECT_EQ(manager, nullptr);
+    engine::testing::runPasses(1);
+    EXPECT_EQ(handler->GetRefCount(), 1);
+}
+
 TEST_F(NetworkManagerTest, AManagerLetGoLateLeavesItsSuccessorsConnectionAlone) {
     Owner nextOwner(log);
     manager->ForceClose();
@@ -258,6 +277,77 @@ TEST_F(NetworkManagerTest, ReconnectNeedsAStoredToken) {
     engine::testing::runPasses(1);
     EXPECT_EQ(java.Sends().size(), 1u);
     EXPECT_TRUE(log.empty());
+}
+
+// The shape of a socket module: a state that owns the session and lists its own handler with it.
+class Module : public GameState, public GameState::IDelegate, public NetworkManager::IDelegate {
+public:
+    Module(GameState::IDelegate* parent, Log& log) : GameState(parent), m_log(log), network(new NetworkManager(this)) {
+        m_packetHandler->AddHandler(0x145A01, this);
+        m_packetHandler->AddHandler(0x145300, this);
+    }
+    ~Module() override { m_log.push_back("module destroyed"); }
+    void OnInit() override {
+        GameState::OnInit();
+        network->AddPacketHandler(m_packetHandler);
+        network->StartConnecting("127.0.0.1", 9000);
+    }
+    void OnShutdown() override {
+        network->RemovePacketHandler(m_packetHandler);
+        network->ForceClose();
+        network = nullptr;
+        GameState::OnShutdown();
+    }
+    void OnPacketArrived(PacketBase& packet) override {
+        m_log.push_back("module got " + std::to_string(packet.GetSubCmd()));
+        // The server says the round is over: the module asks to leave, from inside the drain.
+        if (packet.GetOpcode() == 0x145A01 && m_delegate) m_delegate->ChangeState("Exit", 0, 0);
+        m_log.push_back("module handled " + std::to_string(packet.GetSubCmd()));
+    }
+    void ChangeState(const std::string& name, int a, int b) override { m_delegate->ChangeState(name, a, b); }
+    void ChangeState(const std::string&, const std::string&, const std::string&) override {}
+    void RunCmd(const std::string&, int) override {}
+    void SendPacket(PacketBase& packet) override { network->SendPacket(packet); }
+    void AddPacketHandler(NiPointer<PacketHandler> handler) override { network->AddPacketHandler(handler); }
+    void RemovePacketHandler(NiPointer<PacketHandler> handler) override { network->RemovePacketHandler(handler); }
+    void ChangeScene(void*, int) override {}
+    void OnConnected() override {}
+    void OnDisconnected(int) override {}
+
+private:
+    Log& m_log;
+
+public:
+    NiPointer<NetworkManager> network;
+};
+
+// The root: "Exit" drops the module; packet handlers stop here.
+class Root : public GameState::IDelegate {
+public:
+    void ChangeState(const std::string& name, int, int) override {
+        if (name == "Exit") states.SetGameState(nullptr);
+    }
+    void ChangeState(const std::string&, const std::string&, const std::string&) override {}
+    void RunCmd(const std::string&, int) override {}
+    void SendPacket(PacketBase&) override {}
+    void AddPacketHandler(NiPointer<PacketHandler>) override {}
+    void RemovePacketHandler(NiPointer<PacketHandler>) override {}
+    void ChangeScene(void*, int) override {}
+    GameStateManager states;
+};
+
+TEST(NetworkManagerModule, AModuleEndedFromInsideAPacketHandlerGoesAfterThePass) {
+    engine::testing::EngineScope engine;
+    nettest::SocketClassRecorder java;
+    Log log;
+    Root root;
+    root.states.SetGameState(new Module(&root, log));
+    nativeOnDataArrived("def", nettest::Join({nettest::Frame(0x145300, 1), nettest::Frame(0x145A01, 2),
+                                               nettest::Frame(0x145300, 3)}));
+    engine::testing::runPasses(1, NetworkManager::kDrainInterval);
+    EXPECT_EQ(log, (Log{"module got 1", "module handled 1", "module got 2", "module handled 2", "module destroyed"}));
+    EXPECT_EQ(SocketConnectionImp::Find("def"), nullptr);
+    EXPECT_EQ(root.states.GetGameState(), nullptr);
 }
 
 }  // namespace
