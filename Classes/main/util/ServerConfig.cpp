@@ -2,6 +2,7 @@
 
 #include "base/Spew.h"
 #include "util/AppSettings.h"
+#include "util/TimeUtil.h"
 #include "vesk/Vesk.h"
 #include "vesk/id_LessFunc.h"
 
@@ -28,6 +29,18 @@ ServerConfig* ServerConfig::Instance() {
 ServerConfig::ServerConfig() : m_document(true, tinyxml2::PRESERVE_WHITESPACE) {}
 
 ServerConfig::~ServerConfig() {}
+
+int ServerConfig::Init(IListener* listener) {
+    return InitFromUrl(GetWebSiteRoot() + "mobile_loading.php?time=" +
+                           std::to_string(static_cast<unsigned long>(TimeUtil::GetUnixTime())),
+                       listener);
+}
+
+int ServerConfig::InitFromUrl(const std::string& url, IListener* listener) {
+    HttpRequestUtil::Instance()->Req(url, this);
+    m_listener = listener;
+    return 1;
+}
 
 void ServerConfig::RemoveListener(IListener* listener) {
     if (listener && m_listener == listener) {

@@ -39,6 +39,13 @@ public:
 
     static ServerConfig* Instance();
 
+    // Fetches the document from the web site root + "mobile_loading.php?time=" + the server-corrected time.
+    // Returns 1.
+    int Init(IListener* listener);
+    // Fetches the document from url; the listener replaces any earlier one and hears the outcome on the
+    // engine thread. Returns 1.
+    int InitFromUrl(const std::string& url, IListener* listener);
+
     // Withdraws the listener (its owner is going away), so that a late reply reaches no one.
     void RemoveListener(IListener* listener);
 

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "HttpTestKit.h"
 #include "LogCapture.h"
+#include "engine/base/Clock.h"
+#include "util/AppSettings.h"
 #include "util/ServerConfig.h"
+#include "util/TimeUtil.h"
 #include "vesk/Vesk.h"
 
 namespace {
@@ -218,6 +222,79 @@ TEST_F(ServerConfigTest, ServersAreDrawnWithAboutEqualFrequency) {
     EXPECT_FALSE(m_config->GetServerAddress(host, port));
     EXPECT_EQ("untouched", host);
     EXPECT_EQ(7, port);
+}
+
+}  // namespace
+
+// The fetch through HTTP, on the recording transport.
+namespace {
+
+using httptest::RecordingTransport;
+
+class ServerConfigFetchTest : public httptest::HttpFixture {
+protected:
+    void SetUp() override {
+        HttpFixture::SetUp();
+        AppSettings::Set(AppSettings::kWebSiteRoot, "https://site.test/");
+        TimeUtil::ClearBenchmark();
+    }
+    void TearDown() override {
+        ServerConfig::Instance()->RemoveListener(&m_listener);
+        HttpRequestUtil::Instance()->RemoveCallback(ServerConfig::Instance());
+        AppSettings::Reset();
+        TimeUtil::ClearBenchmark();
+        HttpFixture::TearDown();
+    }
+
+    RecordingListener m_listener;
+};
+
+TEST_F(ServerConfigFetchTest, FetchesTheDocumentAtTheServerCorrectedTime) {
+    const long serverNow = static_cast<long>(engine::Clock::kDefaultWallStart) + 90;
+    TimeUtil::SetBenchmarkTime(serverNow);
+    m_transport->Always("", RecordingTransport::Reply(200, R"(<c><ServerAddr><s ip="10.1.1.1" port="9000"/></ServerAddr></c>)"));
+    EXPECT_EQ(1, ServerConfig::Instance()->Init(&m_listener));
+    EXPECT_TRUE(m_listener.results.empty()) << "never from inside Init";
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(1u, m_transport->CallCount());
+    EXPECT_EQ("https://site.test/mobile_loading.php?time=" + std::to_string(serverNow), m_transport->Calls()[0].url);
+    EXPECT_EQ((std::vector<bool>{true}), m_listener.results);
+    std::string host;
+    int port = 0;
+    ASSERT_TRUE(ServerConfig::Instance()->GetServerAddress(host, port));
+    EXPECT_EQ("10.1.1.1", host);
+    EXPECT_EQ(9000, port);
+}
+
+TEST_F(ServerConfigFetchTest, FailuresReachTheListenerOnce) {
+    m_transport->Always("", RecordingTransport::Reply(502, "bad gateway"));
+    ServerConfig::Instance()->Init(&m_listener);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(3u, m_transport->CallCount()) << "the HTTP layer's three attempts";
+    EXPECT_EQ((std::vector<bool>{false}), m_listener.results);
+
+    m_transport->Always("", RecordingTransport::Reply(200, "no xml"));
+    ServerConfig::Instance()->Init(&m_listener);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ((std::vector<bool>{false, false}), m_listener.results);
+
+    ServerConfig::Instance()->OnGotData(nullptr);
+    EXPECT_EQ((std::vector<bool>{false, false, false}), m_listener.results);
+}
+
+TEST_F(ServerConfigFetchTest, AWithdrawnListenerHearsNothing) {
+    m_transport->Always("", RecordingTransport::Reply(200, "<c/>"));
+    RecordingListener other;
+    ServerConfig::Instance()->InitFromUrl("https://site.test/a", &m_listener);
+    ServerConfig::Instance()->RemoveListener(&other);  // not the listener: nothing changes
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ((std::vector<bool>{true}), m_listener.results);
+
+    ServerConfig::Instance()->InitFromUrl("https://site.test/b", &m_listener);
+    ServerConfig::Instance()->RemoveListener(&m_listener);  // its owner shuts down with the fetch in flight
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(1u, m_listener.results.size());
+    EXPECT_TRUE(other.results.empty());
 }
 
 }  // namespace
