@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/Spew.h"
-#include "engine/2d/Node.h"
 #include "engine/base/Director.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Scheduler.h"
@@ -42,7 +41,6 @@ struct State {
     bool mixerSuspended = false;
     std::string bgmFile;
     bool bgmPlaying = false;
-    engine::Node* soundButton = nullptr;
 
     std::vector<PendingDone> pending;
     unsigned int nextPendingId = 0;
@@ -517,7 +515,6 @@ void SoundConfigUtil::Reset() {
     ReleaseSytem();
     State& s = S();
     s.channels.RemoveAll();
-    engine::safeRelease(s.soundButton);
     s.pending.clear();
     s.flushPosted = false;
     s.configLoaded = false;

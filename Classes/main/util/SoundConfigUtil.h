@@ -6,14 +6,9 @@
 #include "game/FrameUpdater.h"
 #include "util/CUtlMap.h"
 
-namespace engine {
-class Node;
-class Ref;
-}  // namespace engine
-
 // Every sound of the app, through FMOD: effects with an optional done callback and one looping background
-// music, each addressed by its file name with one channel per name; the music and effects switches, the
-// background-music setting and the shared sound button. Engine thread only.
+// music, each addressed by its file name with one channel per name; the music and effects switches and the
+// background-music setting. Engine thread only.
 class SoundConfigUtil {
 public:
     class IPlayEffectCallback {
@@ -49,7 +44,6 @@ public:
     static void SetMusicEnable(bool on);
     // The sound button's setting "BGM" (true when never stored).
     static bool GetBGM();
-    static void SetBGM(bool on);
 
     static void InitFmodSystem();
     static void ReleaseSytem();
@@ -76,9 +70,6 @@ public:
     static void SetVolume(const std::string& file, float volume);
     static channel_info_t* GetChannel(const std::string& file);
 
-    static void AddSoundButton(engine::Node* parent);
-    static void OnButtonClick(engine::Ref* sender, int eventType);
-
     static FMOD_RESULT F_CALLBACK ChannelControlCallback(FMOD_CHANNELCONTROL* channelControl,
                                                          FMOD_CHANNELCONTROL_TYPE controlType,
                                                          FMOD_CHANNELCONTROL_CALLBACK_TYPE callbackType,
@@ -91,5 +82,4 @@ public:
 private:
     static void LoadConfig();
     static void SaveConfig();
-    static void CreateSoundButton();
 };
