@@ -1,10 +1,11 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Clock.h"
+#include "engine/platform/FileUtils.h"
 #include "fmod/fmod.hpp"
 #include "fmod/fmod_errors.h"
 
@@ -28,10 +29,7 @@ Settings& settings() {
     return s;
 }
 
-double DefaultClockMs() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+double DefaultClockMs() { return engine::Clock::get().now() * 1000.0; }
 
 void DebugOut(FMOD_DEBUG_FLAGS level, const char* func, const std::string& message) {
     const Settings& s = settings();
@@ -45,6 +43,7 @@ std::string ResolvePath(const char* name) {
     const std::string path = name;
     if (path.compare(0, sizeof(kAssetPrefix) - 1, kAssetPrefix) == 0) {
         std::string root = settings().assetRoot;
+        if (root.empty()) root = engine::FileUtils::getInstance()->getDefaultResourceRootPath();
         if (!root.empty() && root.back() != '/') root += '/';
         return root + path.substr(sizeof(kAssetPrefix) - 1);
     }

@@ -210,11 +210,11 @@ private:
 
 // Settings of the stand-in (no FMOD counterpart).
 namespace standin {
-// Milliseconds of the clock that update() reads; the default is the engine clock.
+// Milliseconds of the clock that update() reads; the default is the engine clock (Clock::get().now()).
 void SetClock(std::function<double()> nowMs);
 // What getVersion reports (FMOD_VERSION by default), so that the version warning can be exercised.
 void SetVersion(unsigned int version);
-// The folder that stands for "file:///android_asset/".
+// The folder that stands for "file:///android_asset/" (default: the engine's resource root).
 void SetAssetRoot(const std::string& folder);
 // Back to the defaults above.
 void Reset();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../assets/ZipFixtures.h"
+#include "engine/testing/TestKit.h"
 #include "fmod/fmod.hpp"
 #include "fmod/fmod_errors.h"
 
@@ -257,4 +258,18 @@ TEST_F(FmodTest, VersionChannelLimitAndStaleCalls) {
     EXPECT_EQ(FMOD_OK, a->stop());
     EXPECT_EQ(FMOD_OK, small->playSound(sound, nullptr, false, &b));
     small->release();
+}
+
+TEST_F(FmodTest, WithoutASetClockTheEngineClockDrivesPositions) {
+    engine::testing::EngineScope scope;  // the manual engine clock, at 0
+    FMOD::standin::SetClock(nullptr);
+    FMOD::Channel* channel = Play(FMOD_CREATESTREAM);
+    engine::testing::advance(0.3);
+    ASSERT_EQ(FMOD_OK, system->update());
+    EXPECT_EQ(300u, Position(channel));
+    EXPECT_TRUE(g_ended.empty());
+    engine::testing::advance(0.25);
+    ASSERT_EQ(FMOD_OK, system->update());
+    ASSERT_EQ(1u, g_ended.size());
+    EXPECT_EQ(channel, g_ended[0]);
 }
