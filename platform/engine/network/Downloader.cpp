@@ -218,7 +218,9 @@ void Downloader::Core::ReportProgress(const std::shared_ptr<TaskState>& state) {
     if (received == state->reported) return;
     const int64_t delta = received - state->reported;
     state->reported = received;
-    if (owner->onTaskProgress) owner->onTaskProgress(*state->task, delta, received, state->expected.load());
+    // A copy: the callback may destroy the downloader.
+    auto callback = owner->onTaskProgress;
+    if (callback) callback(*state->task, delta, received, state->expected.load());
 }
 
 void Downloader::Core::ReportEnd(const std::shared_ptr<TaskState>& state, Outcome outcome) {
@@ -230,13 +232,17 @@ void Downloader::Core::ReportEnd(const std::shared_ptr<TaskState>& state, Outcom
             break;
         }
     }
+    // Copies: a callback may destroy the downloader (owners often drop it once their task ended).
     Downloader* d = owner;
     if (!outcome.ok) {
-        if (d->onTaskError) d->onTaskError(*state->task, outcome.code, outcome.internal, outcome.text);
+        auto callback = d->onTaskError;
+        if (callback) callback(*state->task, outcome.code, outcome.internal, outcome.text);
     } else if (state->task->isDataTask()) {
-        if (d->onDataTaskSuccess) d->onDataTaskSuccess(*state->task, outcome.data);
+        auto callback = d->onDataTaskSuccess;
+        if (callback) callback(*state->task, outcome.data);
     } else {
-        if (d->onFileTaskSuccess) d->onFileTaskSuccess(*state->task);
+        auto callback = d->onFileTaskSuccess;
+        if (callback) callback(*state->task);
     }
 }
 
@@ -307,6 +313,8 @@ void Downloader::setTransport(std::shared_ptr<HttpTransport> transport) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.transport = std::move(transport);
 }
+
+bool Downloader::isInlineTransfers() { return InlineTransfers(); }
 
 void Downloader::setInlineTransfers(bool inlineTransfers) {
     Seams& s = seams();

@@ -73,6 +73,7 @@ public:
     // made inside create...Task on the caller's thread (reports still come on later passes).
     static void setTransport(std::shared_ptr<HttpTransport> transport);
     static void setInlineTransfers(bool inlineTransfers);
+    static bool isInlineTransfers();
 
     struct Core;
 
