@@ -195,6 +195,21 @@ TEST_F(FmodTest, VolumeAndUserData) {
     EXPECT_EQ(FMOD_OK, system->setUserData(&holder));
     EXPECT_EQ(FMOD_OK, system->getUserData(&got));
     EXPECT_EQ(&holder, got);
+
+    // The system callback sees each update, with the user data.
+    static std::vector<std::pair<FMOD_SYSTEM_CALLBACK_TYPE, void*>> seen;
+    seen.clear();
+    ASSERT_EQ(FMOD_OK, system->setCallback(
+                           [](FMOD_SYSTEM*, FMOD_SYSTEM_CALLBACK_TYPE type, void*, void*, void* user) {
+                               seen.emplace_back(type, user);
+                               return FMOD_OK;
+                           },
+                           FMOD_SYSTEM_CALLBACK_ALL));
+    Advance(10);
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(static_cast<FMOD_SYSTEM_CALLBACK_TYPE>(FMOD_SYSTEM_CALLBACK_PREUPDATE), seen[0].first);
+    EXPECT_EQ(static_cast<FMOD_SYSTEM_CALLBACK_TYPE>(FMOD_SYSTEM_CALLBACK_POSTUPDATE), seen[1].first);
+    EXPECT_EQ(&holder, seen[0].second);
 }
 
 TEST_F(FmodTest, EndCallbackMayStartAndStopOtherSounds) {
