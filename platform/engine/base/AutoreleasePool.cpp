@@ -7,8 +7,8 @@
 namespace engine {
 
 AutoreleasePool* AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return &pool;
+    static AutoreleasePool* pool = new AutoreleasePool();  // what is left at exit stays reachable
+    return pool;
 }
 
 void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }

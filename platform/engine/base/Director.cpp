@@ -1,5 +1,6 @@
 #include "engine/base/Director.h"
 
+#include "base/Spew.h"
 #include "engine/2d/Scene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -143,6 +144,10 @@ void Director::mainLoop() {
 }
 
 void Director::mainLoop(float dt) {
+    if (_phase != Phase::Idle) {
+        Warning("a pass was started from inside a pass; ignored\n");
+        return;
+    }
     setEngineThread();
     if (!(dt >= 0.0f)) dt = 0.0f;
     _deltaTime = dt;

@@ -96,6 +96,7 @@ void Scheduler::unscheduleAll() {
     std::vector<EntryPtr> entries = _entries;
     for (const EntryPtr& entry : entries) cancel(entry);
     _pausedTargets.clear();
+    if (!_updating) compact();
 }
 
 void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
@@ -122,13 +123,17 @@ void Scheduler::cancel(const EntryPtr& entry) {
         list.erase(std::remove(list.begin(), list.end(), entry), list.end());
         if (list.empty()) _byTarget.erase(it);
     }
-    // The callback may be the one running now: the running pass holds its own reference to the entry.
-    if (!_updating) compact();
+    ++_cancelled;
+    // The callback may be the one running now: the running pass holds its own reference to the entry. Sweeping
+    // is batched, so that tearing down many timers stays linear.
+    if (!_updating && _cancelled > 32 && _cancelled * 2 > _entries.size()) compact();
 }
 
 void Scheduler::compact() {
+    if (_cancelled == 0) return;
     _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const EntryPtr& e) { return e->cancelled; }),
                    _entries.end());
+    _cancelled = 0;
 }
 
 Scheduler::EntryPtr Scheduler::find(const void* target, const std::string& key, bool update) const {

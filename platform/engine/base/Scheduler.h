@@ -86,6 +86,7 @@ private:
     std::unordered_set<const void*> _pausedTargets;
     bool _updating = false;
     std::size_t _active = 0;
+    std::size_t _cancelled = 0;  // cancelled entries not yet swept out of `_entries`
 
     mutable std::mutex _postedMutex;
     mutable std::condition_variable _postedCondition;

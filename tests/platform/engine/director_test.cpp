@@ -8,6 +8,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
@@ -148,6 +149,20 @@ TEST_F(DirectorTest, PassRunsTheStepsInTheFixedOrder) {
     et::runPasses(1);
     EXPECT_EQ(log, (std::vector<std::string>{"input", "timer", "action", "posted", "posted from input",
                                              "next.enter", "next.entered", "drain"}));
+}
+
+TEST_F(DirectorTest, APassStartedInsideAPassIsIgnored) {
+    int inner = 0;
+    director()->getScheduler()->performFunctionInEngineThread([&] {
+        director()->mainLoop(1.0f);
+        director()->getScheduler()->performFunctionInEngineThread([&] { ++inner; });
+    });
+    et::runPasses(1, 0.5f);
+    EXPECT_EQ(director()->getTotalFrames(), 1u);
+    EXPECT_DOUBLE_EQ(scope.clock().now(), 0.5);
+    EXPECT_EQ(inner, 0);
+    et::runPasses(1);
+    EXPECT_EQ(inner, 1);
 }
 
 TEST_F(DirectorTest, ObjectReleasedFromItsOwnPostedFunctionStaysValidForTheCall) {
