@@ -16,8 +16,8 @@ TEST(TextMetrics, NarrowAndWideCharacters) {
         {"abc", 20, 30},
         {"登录", 20, 40},
         {"a登", 30, 45},
-        {"\xff\xfe", 20, 20},  // invalid bytes: one narrow character each
-        {"\xe7\x99", 20, 20},  // a cut sequence
+        {"\xff\xfe", 20, 40},  // bytes that are not UTF-8: one wide U+FFFD each
+        {"\xe7\x99", 20, 40},  // a cut sequence
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(TextMetrics::lineWidth(c.text, c.size), c.width) << c.text;

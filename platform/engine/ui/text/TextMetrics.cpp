@@ -1,57 +1,23 @@
 #include "engine/ui/text/TextMetrics.h"
 
+#include "vesk/Vesk.h"
+
 namespace engine {
 
 namespace {
-
-// One character at `pos`: its byte length and code point. A byte that does not start a valid sequence is a
-// character of its own, measured as narrow.
-std::size_t decode(const std::string& s, std::size_t pos, char32_t* cp) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    std::size_t len = 1;
-    char32_t value = b0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        value = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        value = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        value = b0 & 0x07;
-    } else if (b0 >= 0x80) {
-        *cp = U'?';
-        return 1;
-    }
-    if (pos + len > s.size()) {
-        *cp = U'?';
-        return 1;
-    }
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            *cp = U'?';
-            return 1;
-        }
-        value = (value << 6) | (b & 0x3F);
-    }
-    *cp = value;
-    return len;
-}
 
 struct Glyph {
     std::string bytes;
     char32_t cp;
 };
 
+// Characters of a UTF-8 text; a byte that is not UTF-8 is a character U+FFFD of its own.
 std::vector<Glyph> glyphs(const std::string& s) {
+    std::wstring wide;
+    Vesk::UTF_8StringToUnicodeString(s, wide);
     std::vector<Glyph> out;
-    for (std::size_t pos = 0; pos < s.size();) {
-        char32_t cp = 0;
-        const std::size_t len = decode(s, pos, &cp);
-        out.push_back({s.substr(pos, len), cp});
-        pos += len;
-    }
+    out.reserve(wide.size());
+    for (wchar_t c : wide) out.push_back({Vesk::WideToUTF8(std::wstring(1, c)), static_cast<char32_t>(c)});
     return out;
 }
 

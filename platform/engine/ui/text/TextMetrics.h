@@ -14,7 +14,7 @@ namespace engine {
 //   - with a positive maximum width, a line that would grow past it is broken: at the last space of the
 //     line when there is one (the space is dropped), otherwise before the character that does not fit
 //     (always so when breaking without spaces). A single character wider than the maximum stands alone.
-// Bytes that are not valid UTF-8 count as one narrow character each.
+// A byte that is not UTF-8 is one character U+FFFD (wide).
 struct TextLayout {
     std::vector<std::string> lines;
     float width = 0.0f;   // the widest line
@@ -28,7 +28,7 @@ public:
     static TextLayout layout(const std::string& utf8, float fontSize, float maxWidth = 0.0f,
                              bool breakWithoutSpaces = false);
 
-    // Code points of a UTF-8 text (invalid bytes count one each).
+    // Characters of a UTF-8 text.
     static std::size_t codePointCount(const std::string& utf8);
     // Splits a UTF-8 text into its characters, each as its own byte string.
     static std::vector<std::string> characters(const std::string& utf8);
