@@ -49,11 +49,13 @@ public:
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
 
     Node* getParent() const { return _parent; }
-    const std::vector<Node*>& getChildren() const { return _children; }
-    std::size_t getChildrenCount() const { return _children.size(); }
+    // Virtual, like the two lookups below, so that a container whose children live in an inner node (a scroll
+    // view's inner container) answers for them.
+    virtual const std::vector<Node*>& getChildren() const { return _children; }
+    std::size_t getChildrenCount() const { return getChildren().size(); }
     // Direct children only; the first in drawing order that matches.
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
     template <typename T>
     T getChildByName(const std::string& name) const {
         return dynamic_cast<T>(getChildByName(name));
