@@ -1,0 +1,150 @@
+#include "engine/ui/media/VideoPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <map>
+#include <mutex>
+
+#include "base/Spew.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace ui {
+
+namespace {
+constexpr const char* kClockKey = "ui.VideoPlayer.clock";
+
+std::mutex& durationMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, int>& durations() {
+    static std::map<std::string, int> all;
+    return all;
+}
+int durationOf(const std::string& source) {
+    std::lock_guard<std::mutex> lock(durationMutex());
+    auto it = durations().find(source);
+    return it == durations().end() ? VideoPlayer::kDefaultDuration : it->second;
+}
+}  // namespace
+
+void VideoPlayer::setMediaDuration(const std::string& source, int seconds) {
+    std::lock_guard<std::mutex> lock(durationMutex());
+    durations()[source] = seconds < 0 ? 0 : seconds;
+}
+
+void VideoPlayer::clearMediaDurations() {
+    std::lock_guard<std::mutex> lock(durationMutex());
+    durations().clear();
+}
+
+void VideoPlayer::setFileName(const std::string& path) {
+    _calls.push_back("setFileName " + path);
+    _fileName = path;
+    _url.clear();
+    setSource(path, true);
+}
+
+void VideoPlayer::setURL(const std::string& url) {
+    _calls.push_back("setURL " + url);
+    _url = url;
+    _fileName.clear();
+    setSource(url, false);
+}
+
+void VideoPlayer::setSource(const std::string& source, bool localFile) {
+    stopClock();
+    _playing = false;
+    _position = 0.0;
+    _hasSource = true;
+    _ready = !localFile || FileUtils::getInstance()->isFileExist(source);
+    _duration = _ready ? durationOf(source) : 0;
+    if (_ready) {
+        post(EventType::READY);
+    } else {
+        Warning("VideoPlayer: no file \"%s\"\n", source.c_str());
+    }
+}
+
+int VideoPlayer::getCurrentTime() const { return static_cast<int>(std::floor(_position)); }
+
+void VideoPlayer::play() {
+    _calls.push_back("play");
+    if (!_ready || _playing) return;
+    if (_position >= _duration) _position = 0.0;  // played to the end: from the start again
+    _playing = true;
+    startClock();
+    post(EventType::PLAYING);
+}
+
+void VideoPlayer::resume() {
+    _calls.push_back("resume");
+    if (!_ready || _playing || _position >= _duration) return;
+    _playing = true;
+    startClock();
+    post(EventType::PLAYING);
+}
+
+void VideoPlayer::pause() {
+    _calls.push_back("pause");
+    if (!_playing) return;
+    _playing = false;
+    stopClock();
+    post(EventType::PAUSED);
+}
+
+void VideoPlayer::stop() {
+    _calls.push_back("stop");
+    if (!_hasSource) return;
+    const bool wasPlaying = _playing;
+    _playing = false;
+    _position = 0.0;
+    stopClock();
+    if (wasPlaying || _ready) post(EventType::STOPPED);
+}
+
+void VideoPlayer::seekTo(float seconds) {
+    char text[32];
+    snprintf(text, sizeof text, "seekTo %g", seconds);
+    _calls.push_back(text);
+    if (!_ready) return;
+    if (!(seconds >= 0.0f)) seconds = 0.0f;
+    _position = std::min<double>(seconds, _duration);
+}
+
+void VideoPlayer::startClock() {
+    schedule([this](float dt) { advance(dt); }, kClockKey);
+}
+
+void VideoPlayer::stopClock() { unschedule(kClockKey); }
+
+void VideoPlayer::advance(float dt) {
+    if (!_playing) return;
+    _position += dt;
+    if (_position < _duration) return;
+    _position = _duration;
+    _playing = false;
+    stopClock();
+    post(EventType::COMPLETED);
+}
+
+void VideoPlayer::post(EventType type) {
+    // The reference goes with the queued function, also when the queue is dropped unrun.
+    retain();
+    std::shared_ptr<VideoPlayer> player(this, [](VideoPlayer* p) { p->release(); });
+    Director::getInstance()->getScheduler()->performFunctionInEngineThread(
+        [player, type]() { player->fireEvent(type); });
+}
+
+void VideoPlayer::fireEvent(EventType type) {
+    RefGuard keep(this);
+    EventCallback callback = _eventCallback;
+    if (callback) callback(this, type);
+}
+
+}  // namespace ui
+}  // namespace engine

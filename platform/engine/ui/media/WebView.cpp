@@ -1,0 +1,85 @@
+#include "engine/ui/media/WebView.h"
+
+#include <algorithm>
+
+
+namespace engine {
+namespace ui {
+
+namespace {
+std::vector<WebView*>& views() {
+    static std::vector<WebView*> all;
+    return all;
+}
+}  // namespace
+
+bool WebView::init() {
+    if (!Widget::init()) return false;
+    views().push_back(this);
+    return true;
+}
+
+WebView::~WebView() { views().erase(std::remove(views().begin(), views().end(), this), views().end()); }
+
+std::vector<WebView*> WebView::liveViews() { return views(); }
+
+void WebView::open(const std::string& url) {
+    _url = url;
+    _loading = true;
+    _loaded.push_back(url);
+    _history.push_back(url);
+}
+
+void WebView::loadURL(const std::string& url) { open(url); }
+
+void WebView::loadHTMLString(const std::string&, const std::string& baseUrl) {
+    open(baseUrl.empty() ? "about:blank" : baseUrl);
+}
+
+void WebView::loadFile(const std::string& fileName) { open(fileName); }
+
+void WebView::reload() {
+    if (!_url.empty()) open(_url);
+}
+
+void WebView::goBack() {
+    if (!canGoBack()) return;
+    _history.pop_back();
+    _url = _history.back();
+    _loading = true;
+    _loaded.push_back(_url);
+}
+
+void WebView::evaluateJS(const std::string& script) { _scripts.push_back(script); }
+
+void WebView::deliverUrl(const std::string& url) {
+    RefGuard keep(this);
+    const std::string prefix = _scheme + "://";
+    if (!_scheme.empty() && url.compare(0, prefix.size(), prefix) == 0) {
+        UrlCallback callback = _jsCallback;
+        if (callback) callback(this, url);
+        return;
+    }
+    ShouldStartCallback shouldStart = _shouldStart;
+    if (shouldStart && !shouldStart(this, url)) return;
+    open(url);
+}
+
+void WebView::finishLoading() {
+    if (!_loading) return;
+    RefGuard keep(this);
+    _loading = false;
+    UrlCallback callback = _didFinish;
+    if (callback) callback(this, _url);
+}
+
+void WebView::failLoading() {
+    if (!_loading) return;
+    RefGuard keep(this);
+    _loading = false;
+    UrlCallback callback = _didFail;
+    if (callback) callback(this, _url);
+}
+
+}  // namespace ui
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/ui/testing/UiTestKit.h"
+
+#include <vector>
+
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/testing/TestKit.h"
+#include "engine/ui/nodes/Label.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/EditBox.h"
+#include "engine/ui/widgets/Text.h"
+#include "engine/ui/widgets/TextField.h"
+
+namespace engine {
+namespace testing {
+
+namespace {
+
+Node* rootOr(Node* root) { return root ? root : Director::getInstance()->getRunningScene(); }
+
+Node* touchable(const std::string& name) {
+    Node* node = findNode(name);
+    return node && node->isVisibleInTree() ? node : nullptr;
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void dumpInto(const Node* node, int depth, std::string* out) {
+    out->append(static_cast<std::size_t>(depth) * 2, ' ');
+    *out += node->getDescription();
+    *out += " name=" + quoted(node->getName());
+    *out += " tag=" + std::to_string(node->getTag());
+    *out += node->isVisible() ? " visible=yes" : " visible=no";
+    std::string text;
+    if (nodeText(node, &text)) *out += " text=" + quoted(text);
+    *out += "\n";
+    for (const Node* child : node->getChildren()) dumpInto(child, depth + 1, out);
+}
+
+}  // namespace
+
+Node* findNode(const std::string& name, Node* root) {
+    Node* from = rootOr(root);
+    if (!from) return nullptr;
+    if (from->getName() == name) return from;
+    return from->findChildByName(name);
+}
+
+Vec2 worldCenter(const Node* node) {
+    const Size& s = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+bool tap(const std::string& name) {
+    Node* node = touchable(name);
+    if (!node) return false;
+    tapAt(worldCenter(node));
+    return true;
+}
+
+bool drag(const std::string& name, const Vec2& by, int steps) {
+    Node* node = touchable(name);
+    if (!node) return false;
+    if (steps < 1) steps = 1;
+    const Vec2 from = worldCenter(node);
+    std::vector<Vec2> path;
+    for (int i = 1; i <= steps; ++i) path.push_back(from + by * (static_cast<float>(i) / steps));
+    testing::drag(from, path);
+    return true;
+}
+
+bool longPress(const std::string& name, double seconds) {
+    Node* node = touchable(name);
+    if (!node) return false;
+    const Vec2 at = worldCenter(node);
+    touch(EventTouch::Phase::Began, at);
+    advance(seconds);
+    touch(EventTouch::Phase::Ended, at);
+    return true;
+}
+
+bool typeInto(const std::string& name, const std::string& text) {
+    Node* node = touchable(name);
+    if (auto* box = dynamic_cast<ui::EditBox*>(node)) {
+        if (!box->isEditing()) tapAt(worldCenter(box));
+        if (!box->isEditing()) return false;
+        box->typeText(text);
+        return true;
+    }
+    if (auto* field = dynamic_cast<ui::TextField*>(node)) {
+        if (!field->isAttachedWithIME()) tapAt(worldCenter(field));
+        if (!field->isAttachedWithIME()) return false;
+        field->insertText(text);
+        return true;
+    }
+    return false;
+}
+
+void pressBack() { pressKey(KeyCode::KEY_BACK); }
+
+bool nodeText(const Node* node, std::string* text) {
+    if (auto* t = dynamic_cast<const ui::Text*>(node)) {
+        *text = t->getString();
+    } else if (auto* b = dynamic_cast<const ui::Button*>(node)) {
+        *text = b->getTitleText();
+    } else if (auto* e = dynamic_cast<const ui::EditBox*>(node)) {
+        *text = e->getShownText();
+    } else if (auto* f = dynamic_cast<const ui::TextField*>(node)) {
+        *text = f->getShownText();
+    } else if (auto* bm = dynamic_cast<const ui::TextBMFont*>(node)) {
+        *text = bm->getString();
+    } else if (auto* a = dynamic_cast<const ui::TextAtlas*>(node)) {
+        *text = a->getString();
+    } else if (auto* l = dynamic_cast<const Label*>(node)) {
+        *text = l->getString();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string dumpScene(const Node* root) {
+    const Node* from = root ? root : Director::getInstance()->getRunningScene();
+    std::string out;
+    if (from) dumpInto(from, 0, &out);
+    return out;
+}
+
+}  // namespace testing
+}  // namespace engine
