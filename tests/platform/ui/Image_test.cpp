@@ -8,23 +8,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/TestKit.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
+#include "ImageFiles.h"
 
 namespace engine {
 namespace {
 
-struct Bytes {
-    std::vector<unsigned char> data;
-};
-void collect(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    const auto* p = static_cast<const unsigned char*>(data);
-    out->data.insert(out->data.end(), p, p + size);
-}
-
-// gradient(6, 5, 3) as a baseline JPEG of quality 100. Made once with a JPEG writer built without the
+// uitest::gradient(6, 5, 3) as a baseline JPEG of quality 100. Made once with a JPEG writer built without the
 // sanitizers: the writer's bit buffer shifts negative values, which UBSan stops.
 const unsigned char kGradientJpeg[] = {
     0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01,
@@ -72,33 +61,14 @@ const unsigned char kGradientJpeg[] = {
     0x32, 0xbc, 0x3f, 0xfc, 0xc6, 0x55, 0xff, 0x00, 0x9f, 0x98, 0x7f, 0xfa, 0x74, 0x7f, 0xff, 0xd9
 };
 
-// A w x h picture with `channels` channels where pixel (x, y) is (x*40, y*40, 200[, alpha 100]).
-std::vector<unsigned char> gradient(int w, int h, int channels) {
-    std::vector<unsigned char> px;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const unsigned char v[4] = {static_cast<unsigned char>(x * 40), static_cast<unsigned char>(y * 40), 200,
-                                        100};
-            if (channels == 1 || channels == 2) {
-                px.push_back(static_cast<unsigned char>(x * 40));
-                if (channels == 2) px.push_back(100);
-            } else {
-                px.insert(px.end(), v, v + channels);
-            }
-        }
-    }
-    return px;
-}
-
 class ImageTest : public ::testing::Test {
 protected:
     testing::EngineScope scope;
 
     std::string writePng(const std::string& name, int w, int h, int channels) {
-        Bytes out;
-        const std::vector<unsigned char> px = gradient(w, h, channels);
-        EXPECT_TRUE(stbi_write_png_to_func(collect, &out, w, h, channels, px.data(), w * channels));
-        return save(name, out.data);
+        const std::vector<unsigned char> png = uitest::gradientPng(w, h, channels);
+        EXPECT_FALSE(png.empty());
+        return save(name, png);
     }
     std::string writeJpeg(const std::string& name) {
         return save(name, std::vector<unsigned char>(kGradientJpeg, kGradientJpeg + sizeof kGradientJpeg));
