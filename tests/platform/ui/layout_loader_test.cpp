@@ -8,6 +8,7 @@
 #include "engine/testing/TestKit.h"
 #include "engine/ui/layout/LayoutLoader.h"
 #include "engine/ui/layout/Timeline.h"
+#include "engine/ui/media/AudioComponent.h"
 #include "engine/ui/testing/UiTestKit.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/ListView.h"
@@ -104,6 +105,25 @@ TEST_F(LayoutLoaderTest, TheSearchPathsChooseTheFile) {
     Node* star = LayoutLoader::createNode("star.csb");
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->getName(), "other star");
+}
+
+TEST_F(LayoutLoaderTest, ANodeCarriesItsSoundUnderItsOwnName) {
+    Node* monster = LayoutLoader::createNode("monster.csb");
+    ASSERT_NE(monster, nullptr);
+    Node* attack = monster->getChildByName("attack");
+    ASSERT_NE(attack, nullptr);
+    AudioComponent* sound = AudioComponent::find(attack, "attack");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getFile(), "attack.mp3");
+    EXPECT_EQ(AudioComponent::find(monster->getChildByName("body"), "body"), nullptr);
+    EXPECT_FALSE(sound->play());  // not found until the monster's folder is on the search paths
+
+    et::TempDir folder;
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("mp3", folder.file("attack.mp3")));
+    FileUtils::getInstance()->addSearchPath(folder.path());
+    ASSERT_TRUE(sound->play());
+    EXPECT_EQ(sound->getPlayedPath(), folder.file("attack.mp3"));
+    EXPECT_EQ(sound->getPlayCount(), 1);
 }
 
 TEST_F(LayoutLoaderTest, TheSceneDumpShowsKindNameTagVisibilityAndText) {

@@ -43,7 +43,7 @@ const KeySpec kNodeKeys[] = {
     {"bounce", KeyType::Bool},           {"itemsMargin", KeyType::Number},
     {"file", KeyType::String},           {"autoPlay", KeyType::Bool},
     {"loop", KeyType::Bool},             {"plist", KeyType::String},
-    {"duration", KeyType::Number},
+    {"duration", KeyType::Number},       {"sound", KeyType::String},
 };
 
 const char* kTrackProperties[] = {"visible", "position", "scale", "rotation", "opacity"};

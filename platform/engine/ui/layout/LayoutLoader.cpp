@@ -8,6 +8,7 @@
 #include "engine/2d/Node.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/layout/Timeline.h"
+#include "engine/ui/media/AudioComponent.h"
 #include "engine/ui/nodes/ParticleSystem.h"
 #include "engine/ui/nodes/Sprite.h"
 #include "engine/ui/widgets/Button.h"
@@ -231,6 +232,7 @@ private:
         if (d.has("visible")) node->setVisible(d.flag("visible"));
         if (d.has("opacity")) node->setOpacity(static_cast<std::uint8_t>(std::clamp(d.integer("opacity"), 0, 255)));
         if (d.has("color")) node->setColor(colorOf(d, "color", Color3B::WHITE));
+        if (d.has("sound")) node->addChild(AudioComponent::create(node->getName(), d.text("sound")));
         if (!widget) return;
         if (d.has("touchEnabled")) widget->setTouchEnabled(d.flag("touchEnabled"));
         if (d.has("swallow")) widget->setSwallowTouches(d.flag("swallow"));
