@@ -127,6 +127,9 @@ TEST_F(VideoPlayerTest, APlayerDroppedWithEventsPendingIsReleased) {
     player->removeFromParent();
     et::runPasses(1);  // the events still reach the listener; then the player goes
     EXPECT_EQ(events, (std::vector<int>{4, 0}));
+
+    // One whose event is still queued when the engine is reset goes with the dropped queue.
+    VideoPlayer::create()->setURL("http://videos/c.mp4");
 }
 
 }  // namespace

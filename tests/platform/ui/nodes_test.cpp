@@ -190,6 +190,8 @@ TEST_F(NodesTest, LongPressHoldsTheFingerForItsTime) {
     EXPECT_NEAR(at[1] - at[0], 1.5, 0.02);
     EXPECT_FALSE(et::longPress("nobody", 1.0));
     EXPECT_FALSE(et::tap("nobody"));
+    b->setContentSize(Size(0, 40));  // nowhere to put a finger
+    EXPECT_FALSE(et::tap("hold"));
 }
 
 }  // namespace

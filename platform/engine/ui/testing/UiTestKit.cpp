@@ -19,9 +19,13 @@ namespace {
 
 Node* rootOr(Node* root) { return root ? root : Director::getInstance()->getRunningScene(); }
 
+// A node a finger can be put on: visible, with a rectangle (a layout that gives a button no size and no
+// picture leaves it untouchable, which a test had better hear of).
 Node* touchable(const std::string& name) {
     Node* node = findNode(name);
-    return node && node->isVisibleInTree() ? node : nullptr;
+    if (!node || !node->isVisibleInTree()) return nullptr;
+    const Size& s = node->getContentSize();
+    return s.width > 0 && s.height > 0 ? node : nullptr;
 }
 
 std::string quoted(const std::string& s) {

@@ -13,7 +13,7 @@ namespace testing {
 // Test helpers over the running scene. Widgets are found by name, depth first from the running scene (or
 // from `root`), and touched through the real dispatch (the director's input queue, one pass per step), at
 // the centre of the widget's rectangle in world space. Each returns false, touching nothing, when there is
-// no such node or it is not visible in the tree.
+// no such node, it is not visible in the tree or its rectangle is empty.
 
 Node* findNode(const std::string& name, Node* root = nullptr);
 template <typename T>
