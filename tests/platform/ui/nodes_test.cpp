@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/TestKit.h"
 #include "engine/ui/image/TextureFile.h"
+#include "engine/ui/nodes/ControlButton.h"
 #include "engine/ui/nodes/DrawNode.h"
 #include "engine/ui/nodes/Label.h"
 #include "engine/ui/nodes/Menu.h"
@@ -171,6 +172,37 @@ TEST_F(NodesTest, ProgressTimersAndDrawNodesKeepWhatTheyAreGiven) {
     EXPECT_FLOAT_EQ(draw->getShapes()[1].radius, 2);
     draw->clear();
     EXPECT_TRUE(draw->getShapes().empty());
+}
+
+TEST_F(NodesTest, ControlButtonsTellTouchUpInsideAndShowTheirState) {
+    EXPECT_EQ(ControlButton::create(nullptr, Scale9Sprite::create("tiny.png")), nullptr);
+    Label* title = Label::createWithTTF("OK", "Marker Felt", 30);
+    ControlButton* button = ControlButton::create(title, Scale9Sprite::create("tiny.png"));
+    ASSERT_NE(button, nullptr);
+    Scale9Sprite* pressed = Scale9Sprite::create("tiny.png");
+    button->setBackgroundSpriteForState(pressed, ControlButton::State::HIGHLIGHTED);
+    button->setTitleColorForState(Color3B(159, 168, 176), ControlButton::State::NORMAL);
+    button->setTitleColorForState(Color3B::WHITE, ControlButton::State::HIGHLIGHTED);
+    button->setMargins(20, 12);
+    EXPECT_EQ(button->getContentSize(), Size(30 + 40, 30 + 24));
+    button->setName("control");
+    button->setPosition(Vec2(300, 300));
+    scene->addChild(button);
+    std::vector<std::string> events;
+    button->addTargetWithActionForControlEvents([&](Ref*, ControlButton::EventType) {
+        events.push_back(button->isHighlighted() ? "down, pressed look" : "down");
+        EXPECT_TRUE(pressed->isVisible());
+        EXPECT_EQ(title->getTextColor(), Color4B(255, 255, 255, 255));
+    }, ControlButton::EventType::TOUCH_DOWN);
+    button->addTargetWithActionForControlEvents([&](Ref*, ControlButton::EventType) { events.push_back("inside"); },
+                                                ControlButton::EventType::TOUCH_UP_INSIDE);
+    button->addTargetWithActionForControlEvents([&](Ref*, ControlButton::EventType) { events.push_back("outside"); },
+                                                ControlButton::EventType::TOUCH_UP_OUTSIDE);
+    ASSERT_TRUE(et::tap("control"));
+    et::drag(Vec2(300, 300), {Vec2(600, 600)});
+    EXPECT_EQ(events, (std::vector<std::string>{"down, pressed look", "inside", "down, pressed look", "outside"}));
+    EXPECT_FALSE(pressed->isVisible());
+    EXPECT_EQ(title->getTextColor(), Color4B(159, 168, 176, 255));
 }
 
 TEST_F(NodesTest, LongPressHoldsTheFingerForItsTime) {
