@@ -55,7 +55,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
 
     int w = 0, h = 0, fileChannels = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &fileChannels)) return false;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long>(w) * h > kMaxPixels) return false;
     // Grey becomes RGB, grey with alpha RGBA; colour pictures keep their alpha channel or its absence.
     const int wanted = (fileChannels == 2 || fileChannels == 4) ? 4 : 3;
 

@@ -12,12 +12,14 @@ namespace engine {
 // A decoded PNG or JPEG picture with its pixels, 8 bits per channel, rows from the top. Grey pictures come
 // out as RGB and grey with alpha as RGBA, so callers only meet 24 or 32 bits per pixel; palette PNGs are
 // expanded by the decoder. Anything else (another format, a truncated or corrupt file, a picture larger
-// than kMaxSide on a side) fails to load with a warning and leaves the image empty.
+// than kMaxSide on a side or kMaxPixels in all) fails to load with a warning and leaves the image empty, so a
+// downloaded picture cannot make the app allocate without bound.
 class Image : public Ref {
 public:
     enum class Format { Unknown, Png, Jpeg };
 
     static constexpr int kMaxSide = 16384;
+    static constexpr long kMaxPixels = 32L * 1024 * 1024;
 
     Image();
     ~Image() override;
