@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "base/Spew.h"
+#include "engine/2d/Node.h"
 #include "engine/base/Director.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/layout/LayoutLoader.h"
 #include "fmod/fmod_errors.h"
+#include "util/ResourceUtil.h"
 #include "vesk/id_LessFunc.h"
 
 namespace {
@@ -23,6 +26,7 @@ constexpr float kUpdateInterval = 0.1f;
 constexpr const char* kKeyMusic = "background";
 constexpr const char* kKeyEffect = "effect";
 constexpr const char* kKeyBGM = "BGM";
+constexpr const char* kButtonCheckBox = "CheckBox_1";
 
 // A done report for a sound that did not start, delivered on a later pass.
 struct PendingDone {
@@ -41,6 +45,7 @@ struct State {
     bool mixerSuspended = false;
     std::string bgmFile;
     bool bgmPlaying = false;
+    engine::Node* soundButton = nullptr;  // retained for the life of the process
 
     std::vector<PendingDone> pending;
     unsigned int nextPendingId = 0;
@@ -229,6 +234,63 @@ void SoundConfigUtil::SetMusicEnable(bool on) {
 }
 
 bool SoundConfigUtil::GetBGM() { return engine::KeyValueStore::getInstance()->getBoolForKey(kKeyBGM, true); }
+
+namespace {
+engine::ui::CheckBox* ButtonCheckBox() {
+    engine::Node* button = S().soundButton;
+    return button ? button->getChildByName<engine::ui::CheckBox*>(kButtonCheckBox) : nullptr;
+}
+}  // namespace
+
+void SoundConfigUtil::SetBGM(bool on) {
+    if (engine::ui::CheckBox* box = ButtonCheckBox()) {
+        box->setSelected(!on);
+    }
+    engine::KeyValueStore::getInstance()->setBoolForKey(kKeyBGM, on);
+}
+
+// ---- sound button ----
+
+void SoundConfigUtil::CreateSoundButton() {
+    ResourceUtil::PuseImageSearchPath("sound");
+    engine::Node* root = engine::ui::LayoutLoader::createNode("icon.csb");
+    ResourceUtil::PopImageSearchPath();
+    if (!root) {
+        return;
+    }
+    engine::assignRetained(S().soundButton, root);
+    if (engine::ui::CheckBox* box = ButtonCheckBox()) {
+        box->addEventListener(&SoundConfigUtil::OnButtonClick);
+        box->setSelected(!GetBGM());
+    }
+}
+
+void SoundConfigUtil::AddSoundButton(engine::Node* parent) {
+    State& s = S();
+    if (!s.soundButton) {
+        CreateSoundButton();
+    }
+    if (!s.soundButton || !parent) {
+        return;
+    }
+    s.soundButton->removeFromParent();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    s.soundButton->setPosition(win.width - 50, win.height - 50);
+    parent->addChild(s.soundButton);
+}
+
+void SoundConfigUtil::OnButtonClick(engine::Ref* sender, engine::ui::CheckBox::EventType type) {
+    if (!sender) {
+        return;
+    }
+    if (type == engine::ui::CheckBox::EventType::UNSELECTED) {
+        SetBGM(true);
+        PlayBGM(S().bgmFile);
+    } else {
+        StopBGM();
+        SetBGM(false);
+    }
+}
 
 // ---- system ----
 
@@ -515,6 +577,10 @@ void SoundConfigUtil::Reset() {
     ReleaseSytem();
     State& s = S();
     s.channels.RemoveAll();
+    if (s.soundButton) {
+        s.soundButton->removeFromParent();
+    }
+    engine::safeRelease(s.soundButton);
     s.pending.clear();
     s.flushPosted = false;
     s.configLoaded = false;

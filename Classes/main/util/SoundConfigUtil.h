@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "engine/ui/widgets/CheckBox.h"
 #include "fmod/fmod.hpp"
 #include "game/FrameUpdater.h"
 #include "util/CUtlMap.h"
 
 // Every sound of the app, through FMOD: effects with an optional done callback and one looping background
-// music, each addressed by its file name with one channel per name; the music and effects switches and the
-// background-music setting. Engine thread only.
+// music, each addressed by its file name with one channel per name; the music and effects switches, the
+// background-music setting and the shared sound button. Engine thread only.
 class SoundConfigUtil {
 public:
     class IPlayEffectCallback {
@@ -44,6 +45,8 @@ public:
     static void SetMusicEnable(bool on);
     // The sound button's setting "BGM" (true when never stored).
     static bool GetBGM();
+    // Stores "BGM" and shows it on the sound button (selected means muted).
+    static void SetBGM(bool on);
 
     static void InitFmodSystem();
     static void ReleaseSytem();
@@ -70,6 +73,10 @@ public:
     static void SetVolume(const std::string& file, float volume);
     static channel_info_t* GetChannel(const std::string& file);
 
+    // Moves the one sound button of the process to `parent`, 50 points in from its top-right corner.
+    static void AddSoundButton(engine::Node* parent);
+    static void OnButtonClick(engine::Ref* sender, engine::ui::CheckBox::EventType type);
+
     static FMOD_RESULT F_CALLBACK ChannelControlCallback(FMOD_CHANNELCONTROL* channelControl,
                                                          FMOD_CHANNELCONTROL_TYPE controlType,
                                                          FMOD_CHANNELCONTROL_CALLBACK_TYPE callbackType,
@@ -82,4 +89,5 @@ public:
 private:
     static void LoadConfig();
     static void SaveConfig();
+    static void CreateSoundButton();
 };
