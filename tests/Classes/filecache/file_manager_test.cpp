@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "FileCacheRecorder.h"
+#include "FileCacheTestKit.h"
 #include "SpewCapture.h"
 #include "engine/network/Downloader.h"
 #include "engine/network/RecordingTransport.h"
 #include "engine/testing/TestKit.h"
 #include "util/FileManager.h"
 
-using engine::network::Downloader;
 using engine::network::RecordingTransport;
 using filecachetest::Recorder;
 
@@ -31,20 +30,12 @@ bool IsRegularFile(const std::string& path) {
 
 class FileManagerTest : public ::testing::Test {
 protected:
-    FileManagerTest() : transport(std::make_shared<RecordingTransport>()) {
-        Downloader::setTransport(transport);
-        Downloader::setInlineTransfers(true);
-        transport->SetChunkSize(4);
-    }
-    ~FileManagerTest() override {
-        engine::testing::runPasses(4);  // lets reports still on their way reach nobody
-        Downloader::setInlineTransfers(false);
-        Downloader::setTransport(nullptr);
-    }
+    FileManagerTest() { transport->SetChunkSize(4); }
 
     tsly::FileManager* cache = tsly::FileManager::getInstance();
     engine::testing::EngineScope scope;
-    std::shared_ptr<RecordingTransport> transport;
+    filecachetest::InlineDownloads downloads;
+    std::shared_ptr<RecordingTransport>& transport = downloads.transport;
 };
 
 const char kUrl[] = "http://example.com/a.png";

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "FileCacheTestKit.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/network/Downloader.h"
-#include "engine/network/RecordingTransport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/TestKit.h"
 #include "engine/ui/image/TextureFile.h"
@@ -18,7 +17,6 @@
 #include "util/IconNode.h"
 #include "util/ItemIcon.h"
 
-using engine::network::Downloader;
 using engine::network::RecordingTransport;
 
 namespace {
@@ -82,15 +80,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 class PictureNodesTest : public ::testing::Test {
 protected:
-    PictureNodesTest() : transport(std::make_shared<RecordingTransport>()) {
-        Downloader::setTransport(transport);
-        Downloader::setInlineTransfers(true);
-        engine::TextureFile::clearCache();
-    }
+    PictureNodesTest() { engine::TextureFile::clearCache(); }
     ~PictureNodesTest() override {
-        engine::testing::runPasses(3);
-        Downloader::setInlineTransfers(false);
-        Downloader::setTransport(nullptr);
         GameConfigUtil::Clear();
         engine::TextureFile::clearCache();
     }
@@ -107,7 +98,8 @@ protected:
     }
 
     engine::testing::EngineScope scope;
-    std::shared_ptr<RecordingTransport> transport;
+    filecachetest::InlineDownloads downloads;
+    std::shared_ptr<RecordingTransport>& transport = downloads.transport;
 };
 
 TEST_F(PictureNodesTest, IconFitsThePictureToTheIconSize) {

@@ -4,15 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "../filecache/FileCacheTestKit.h"
 #include "SoundTestKit.h"
 #include "SpewCapture.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/network/Downloader.h"
-#include "engine/network/RecordingTransport.h"
 #include "util/FileManager.h"
 #include "util/SoundNode.h"
 
-using engine::network::Downloader;
 using engine::network::RecordingTransport;
 using engine::testing::advance;
 using engine::testing::runPasses;
@@ -23,21 +21,13 @@ const char kUrl[] = "http://media.test/word.wav";
 
 class SoundNodeTest : public soundtest::SoundTest {
 protected:
-    SoundNodeTest() : transport(std::make_shared<RecordingTransport>()) {
-        Downloader::setTransport(transport);
-        Downloader::setInlineTransfers(true);
-    }
-    ~SoundNodeTest() override {
-        runPasses(3);
-        Downloader::setInlineTransfers(false);
-        Downloader::setTransport(nullptr);
-    }
     std::string WavBytes(int ms) {
         std::ifstream in(Wav("source.wav", ms), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    std::shared_ptr<RecordingTransport> transport;
+    filecachetest::InlineDownloads downloads;
+    std::shared_ptr<RecordingTransport>& transport = downloads.transport;
 };
 
 TEST_F(SoundNodeTest, DownloadedSoundPlaysOnceAndAgainFromTheStart) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../Classes/filecache/FileCacheRecorder.h"
+#include "../../Classes/filecache/FileCacheTestKit.h"
 #include "../../platform/host/TcpPeer.h"
 #include "../../platform/network/LoopbackHttpServer.h"
 #include "Server.h"

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/network/Downloader.h"
+#include "engine/network/RecordingTransport.h"
+#include "engine/testing/TestKit.h"
 #include "util/FileManager.h"
 
 namespace filecachetest {
@@ -50,6 +54,25 @@ public:
 
 private:
     std::string m_name;
+};
+
+// Downloads answered from a script, transferred inside the call that starts them; their reports still come on
+// the next passes. Lives inside an engine scope.
+class InlineDownloads {
+public:
+    InlineDownloads() : transport(std::make_shared<engine::network::RecordingTransport>()) {
+        engine::network::Downloader::setTransport(transport);
+        engine::network::Downloader::setInlineTransfers(true);
+    }
+    ~InlineDownloads() {
+        engine::testing::runPasses(3);  // reports still on their way reach nobody
+        engine::network::Downloader::setInlineTransfers(false);
+        engine::network::Downloader::setTransport(nullptr);
+    }
+    InlineDownloads(const InlineDownloads&) = delete;
+    InlineDownloads& operator=(const InlineDownloads&) = delete;
+
+    std::shared_ptr<engine::network::RecordingTransport> transport;
 };
 
 }  // namespace filecachetest
