@@ -1,13 +1,11 @@
 #include "commandline/CCommandLine.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "SpewCapture.h"
 
 namespace {
@@ -20,23 +18,14 @@ std::vector<std::string> Parms(const CCommandLine& cl) {
     return out;
 }
 
-// A parameter file in a fresh temporary folder, removed with the fixture.
+// A parameter file in a fresh temporary folder.
 class ParameterFile {
 public:
-    explicit ParameterFile(const std::string& contents) {
-        char tmpl[] = "/tmp/cmdlineXXXXXX";
-        m_dir = mkdtemp(tmpl);
-        m_path = m_dir + "/parms.txt";
-        std::ofstream(m_path, std::ios::binary) << contents;
-    }
-    ~ParameterFile() {
-        std::remove(m_path.c_str());
-        rmdir(m_dir.c_str());
-    }
+    explicit ParameterFile(const std::string& contents) : m_path(m_dir.Write("parms.txt", contents)) {}
     const std::string& Path() const { return m_path; }
 
 private:
-    std::string m_dir;
+    testsupport::ScratchDir m_dir;
     std::string m_path;
 };
 
