@@ -149,6 +149,7 @@ void SocketServer::Stop() {
     }
     Reap(true);
     if (listenFd_ >= 0) {
+        EndQueuedConnections();
         ::close(listenFd_);
         listenFd_ = -1;
     }
@@ -243,6 +244,22 @@ void SocketServer::Run() {
             }
         }
         Reap(false);
+    }
+}
+
+// Clients whose handshake the kernel finished but the thread never accepted: closing the listener would
+// reset them, so they get the same orderly end as the accepted ones.
+void SocketServer::EndQueuedConnections() {
+    for (;;) {
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
     }
 }
 

@@ -97,6 +97,7 @@ private:
     void Dispatch(Connection& connection, Frame& frame);
     void RunTasks();
     void Reap(bool all);
+    void EndQueuedConnections();
 
     std::map<std::uint32_t, OpcodeHandler> handlers_;
     std::vector<ConnectionHandler> connectHandlers_;

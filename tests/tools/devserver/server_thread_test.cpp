@@ -247,6 +247,7 @@ TEST(ServerLifecycleTest, StartsAndStopsRepeatedlyWithoutHanging) {
         ASSERT_TRUE(server.Start());
         testkit::TestClient client(server.SocketPort());
         ASSERT_TRUE(client.Connected());
+        ASSERT_FALSE(client.ReadToken().empty()) << "the server has taken the connection";
         server.Stop();
         EXPECT_TRUE(client.ReadsToEnd()) << "stopping ends the connections";
     }

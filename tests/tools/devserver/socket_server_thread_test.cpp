@@ -233,12 +233,29 @@ TEST_F(SocketServerTest, StoppingEndsOpenConnections) {
     TestClient a(server_.SocketPort());
     TestClient b(server_.SocketPort());
     ASSERT_FALSE(a.ReadToken().empty());
+    ASSERT_FALSE(b.ReadToken().empty());
     ASSERT_TRUE(b.SendRaw(ProbeFrame("half").substr(0, 6)));
     server_.Stop();
     EXPECT_TRUE(a.ReadsToEnd());
     EXPECT_TRUE(b.ReadsToEnd());
     TestClient late(server_.SocketPort());
     EXPECT_FALSE(late.Connected());
+}
+
+TEST(SocketServerStopTest, EndsConnectionsThatWereNeverAccepted) {
+    SocketServer sockets;
+    std::string error;
+    ASSERT_TRUE(sockets.Bind(0, error)) << error;
+    // Bound but not started: nothing accepts, so both clients wait in the listener's queue.
+    TestClient a(sockets.Port());
+    TestClient b(sockets.Port());
+    ASSERT_TRUE(a.Connected());
+    ASSERT_TRUE(b.Connected());
+    ASSERT_TRUE(testkit::WaitForAcceptQueue(sockets.Port(), 2));
+    sockets.Stop();
+    EXPECT_TRUE(a.ReadsToEnd()) << "an orderly end, not a reset";
+    EXPECT_TRUE(b.ReadsToEnd());
+    EXPECT_EQ(testkit::AcceptQueueLength(sockets.Port()), -1) << "the listener is closed";
 }
 
 }  // namespace
