@@ -3,8 +3,9 @@
 #include "engine/base/Director.h"
 #include "engine/ui/nodes/Menu.h"
 #include "engine/ui/nodes/Sprite.h"
-#include "engine/ui/text/TextMetrics.h"
-#include "engine/ui/widgets/Button.h"
+#include "engine/ui/nodes/ControlButton.h"
+#include "engine/ui/nodes/Label.h"
+#include "engine/ui/nodes/Scale9Sprite.h"
 
 engine::Sprite* SpriteUtil::createBgSprite(const std::string& file) {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -37,32 +38,31 @@ engine::Menu* SpriteUtil::createCloseButton(Callback callback) {
                              std::move(callback), 1.0f);
 }
 
-engine::ui::Button* SpriteUtil::createLabelButton(const std::string& normalBackground,
-                                                  const std::string& highlightedBackground, const std::string& title,
-                                                  const engine::Vec2& position, engine::Ref* target,
-                                                  SEL_MenuHandler selector) {
-    engine::ui::Button* button = engine::ui::Button::create(normalBackground, highlightedBackground);
-    button->setScale9Enabled(true);
-    button->ignoreContentAdaptWithSize(false);
-    button->setTitleText(title);
-    button->setTitleFontName("Marker Felt");
-    button->setTitleFontSize(30);
-    button->setTitleColor(engine::Color3B(159, 168, 176));
-    // The title's size plus the margins, 20 across and 12 up and down.
-    const engine::TextLayout text = engine::TextMetrics::layout(title, 30);
-    button->setContentSize(engine::Size(text.width + 2 * 20, text.height + 2 * 12));
+engine::ControlButton* SpriteUtil::createLabelButton(const std::string& normalBackground,
+                                                    const std::string& highlightedBackground, const std::string& title,
+                                                    const engine::Vec2& position, engine::Ref* target,
+                                                    SEL_MenuHandler selector) {
+    engine::Label* label = engine::Label::createWithTTF(title, "Marker Felt", 30);
+    label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    engine::Scale9Sprite* normal = engine::Scale9Sprite::create(normalBackground);
+    engine::ControlButton* button = engine::ControlButton::create(label, normal);
+    if (!button) {
+        return nullptr;
+    }
+    button->setTitleColorForState(engine::Color3B(159, 168, 176), engine::ControlButton::State::NORMAL);
+    if (engine::Scale9Sprite* highlighted = engine::Scale9Sprite::create(highlightedBackground)) {
+        button->setBackgroundSpriteForState(highlighted, engine::ControlButton::State::HIGHLIGHTED);
+    }
+    button->setTitleColorForState(engine::Color3B::WHITE, engine::ControlButton::State::HIGHLIGHTED);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     button->setPosition(position);
-    button->addTouchEventListener([button, target, selector](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        using Type = engine::ui::Widget::TouchEventType;
-        if (type == Type::BEGAN) {
-            button->setTitleColor(engine::Color3B::WHITE);
-        } else if (type == Type::ENDED || type == Type::CANCELED) {
-            button->setTitleColor(engine::Color3B(159, 168, 176));
-            if (type == Type::ENDED && target && selector) {
+    button->setMargins(20, 12);
+    button->addTargetWithActionForControlEvents(
+        [target, selector](engine::Ref*, engine::ControlButton::EventType) {
+            if (target && selector) {
                 (target->*selector)(target);
             }
-        }
-    });
+        },
+        engine::ControlButton::EventType::TOUCH_UP_INSIDE);
     return button;
 }

@@ -7,13 +7,11 @@
 #include "util/ModalAlertDialog.h"
 
 namespace engine {
+class ControlButton;
 class Menu;
 class Node;
 class Ref;
 class Sprite;
-namespace ui {
-class Button;
-}
 }  // namespace engine
 
 // Sprite and button factories of the older screens.
@@ -27,10 +25,11 @@ public:
     static engine::Menu* createImageButton(const std::string& normalFile, const std::string& selectedFile,
                                            const engine::Vec2& position, Callback callback, float scale);
     static engine::Menu* createCloseButton(Callback callback);
-    // A button on a stretched background with a "Marker Felt" 30 title, grey (159, 168, 176), white and on the
-    // second background while pressed; the selector runs when a touch ends on it.
-    static engine::ui::Button* createLabelButton(const std::string& normalBackground,
-                                                 const std::string& highlightedBackground, const std::string& title,
-                                                 const engine::Vec2& position, engine::Ref* target,
-                                                 SEL_MenuHandler selector);
+    // A control button on a stretched background with a "Marker Felt" 30 title, grey (159, 168, 176), white
+    // and on the second background while pressed; the selector runs on touch-up-inside. Null without the
+    // normal background.
+    static engine::ControlButton* createLabelButton(const std::string& normalBackground,
+                                                    const std::string& highlightedBackground,
+                                                    const std::string& title, const engine::Vec2& position,
+                                                    engine::Ref* target, SEL_MenuHandler selector);
 };

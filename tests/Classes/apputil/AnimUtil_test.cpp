@@ -5,9 +5,11 @@
 #include "engine/ui/layout/LayoutLoader.h"
 #include "engine/ui/layout/Timeline.h"
 #include "engine/ui/nodes/Menu.h"
+#include "engine/ui/nodes/Scale9Sprite.h"
 #include "engine/ui/nodes/Sprite.h"
 #include "engine/ui/testing/UiTestKit.h"
-#include "engine/ui/widgets/Button.h"
+#include "engine/ui/nodes/ControlButton.h"
+#include "engine/ui/nodes/Label.h"
 #include "util/AnimUtil.h"
 #include "util/SpriteUtil.h"
 
@@ -97,16 +99,25 @@ TEST_F(SceneTest, SpriteFactoriesPlaceTheirNodes) {
     EXPECT_EQ(closes, 1);
 
     Target* target = new Target();
-    engine::ui::Button* button = SpriteUtil::createLabelButton("ModalAlert/dialogButton.png", "ModalAlert/dialogButton.png",
-                                                               "Go", {300, 300}, target, menu_selector(Target::OnFirst));
-    button->setName("labelButton");
+    engine::ControlButton* button = SpriteUtil::createLabelButton(
+        "ModalAlert/dialogButton.png", "ModalAlert/dialogBox.png", "Go", {300, 300}, target,
+        menu_selector(Target::OnFirst));
+    ASSERT_NE(button, nullptr);
     scene_->addChild(button);
-    EXPECT_EQ(button->getTitleColor(), engine::Color3B(159, 168, 176));
-    EXPECT_EQ(button->getTitleFontName(), "Marker Felt");
-    EXPECT_EQ(button->getContentSize(), engine::Size(30 + 40, 30 + 24));
-    EXPECT_TRUE(et::tap("labelButton"));
+    EXPECT_EQ(button->getPosition(), engine::Vec2(300, 300));
+    EXPECT_EQ(button->getTitleLabel()->getFontName(), "Marker Felt");
+    EXPECT_EQ(button->getTitleColorForState(engine::ControlButton::State::NORMAL), engine::Color3B(159, 168, 176));
+    EXPECT_EQ(button->getTitleColorForState(engine::ControlButton::State::HIGHLIGHTED), engine::Color3B::WHITE);
+    EXPECT_EQ(button->getBackgroundSpriteForState(engine::ControlButton::State::HIGHLIGHTED)->getTextureFile(),
+              "ModalAlert/dialogBox.png");
+    et::touch(engine::EventTouch::Phase::Began, {300, 300});
+    EXPECT_TRUE(target->calls.empty());
+    et::touch(engine::EventTouch::Phase::Ended, {300, 300});
     EXPECT_EQ(target->calls, (std::vector<std::string>{"first"}));
-    EXPECT_EQ(button->getTitleColor(), engine::Color3B(159, 168, 176));
+    et::touch(engine::EventTouch::Phase::Began, {300, 300});
+    et::touch(engine::EventTouch::Phase::Ended, {900, 600});  // lifted outside: no action
+    EXPECT_EQ(target->calls.size(), 1u);
+    EXPECT_EQ(SpriteUtil::createLabelButton("missing.png", "", "x", {0, 0}, target, nullptr), nullptr);
     target->release();
 }
 
