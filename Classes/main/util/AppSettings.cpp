@@ -8,13 +8,15 @@
 
 namespace {
 
-// The devserver's addresses and its development signing key (five groups of five, as the real one is).
+// The devserver's addresses, its development signing key (five groups of five, as the real one is) and a
+// development account.
 const std::map<std::string, std::string>& Defaults() {
     static const std::map<std::string, std::string> defaults = {
         {AppSettings::kWebSiteRoot, "http://127.0.0.1:8080/"},
         {AppSettings::kEventServiceRoot, "http://127.0.0.1:8080"},
         {AppSettings::kStatisticsServiceRoot, "http://127.0.0.1:8080"},
         {AppSettings::kEventAppKey, "TSLYD-EVSRV-LOCAL-SIGNK-EY001"},
+        {AppSettings::kDevLaunchText, "VevIzOdIzIdi|10001|http://127.0.0.1:8080/avatar/10001.png|测试同学|6"},
     };
     return defaults;
 }

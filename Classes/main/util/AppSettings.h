@@ -18,6 +18,9 @@ public:
     static constexpr const char* kStatisticsServiceRoot = "statistics_service_root";
     // The key mixed into the event-service signatures; never sent, never logged.
     static constexpr const char* kEventAppKey = "event_app_key";
+    // The launch text of the quiz contest when the host gives no start parameter: module name, user id,
+    // avatar picture URL, display name and grade, joined by "|".
+    static constexpr const char* kDevLaunchText = "dev_launch_text";
 
     // Reads the file and applies all of it, or nothing when a line is malformed or the file cannot be read;
     // then false, with a message that names the path and the line (never a value).

@@ -1,0 +1,250 @@
+#include "game/Game.h"
+
+#include <utility>
+
+#include "base/Spew.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/KeyCode.h"
+#include "game/ReleaseAfterPass.h"
+#include "util/AppSettings.h"
+#include "util/JniUtil.h"
+#include "util/SoundConfigUtil.h"
+#include "vesk/Vesk.h"
+
+namespace {
+
+constexpr const char* kSource = "Classes/main/game/Game.cpp";
+constexpr float kTransitionSeconds = 1.2f;
+constexpr int kBackKeyPriority = 1;
+
+}  // namespace
+
+Game* Game::Instance() {
+    // Never destroyed: the natives may use it until the process ends, and a module shut down during static
+    // destruction would reach services that are already gone.
+    static Game* game = new Game();
+    return game;
+}
+
+Game::Game() : m_modules(BuiltInModules()), m_lessonsPage(BuiltInLessonsPage()) {}
+
+// The modules by name, compared in this order. A module's row gets its factory when the module is part of
+// the build; until then its name opens nothing.
+std::vector<Game::ModuleRow> Game::BuiltInModules() {
+    return {
+        {"RudaDaZeZevu", nullptr, false},  // the textbook lessons
+        {"yuwen", nullptr, false},
+        {"math", nullptr, false},
+        {"english", nullptr, false},
+        {"RozOdor", nullptr, false},       // mental arithmetic
+        {"VevIzOdIzIdi", nullptr, false},  // the quiz contest
+        {"Tolvane", nullptr, false},       // weekly content and picture books
+        {"Fable", nullptr, true},          // the video library
+        {"Velta", nullptr, false},         // web games
+        {"MoFang", nullptr, false},        // the magic-cube quiz
+        {"MathLogic", nullptr, false},
+    };
+}
+
+Game::LessonsPageFactory Game::BuiltInLessonsPage() { return nullptr; }
+
+void Game::Start() {
+    InitKeyboardEvent();
+    const std::string param = GetStartParam();
+    if (!param.empty()) {
+        ChangeStateByParam(param);
+        return;
+    }
+    Msg("no start parameter: the development launch\n");
+    ChangeState("VevIzOdIzIdi", AppSettings::Get(AppSettings::kDevLaunchText), std::string());
+}
+
+void Game::ChangeStateByParam(const std::string& param) {
+    if (param.empty()) {
+        return;
+    }
+    std::vector<std::string> items = Vesk::explode("|", param);
+    if (!items.empty()) {
+        ChangeState(items[0], param, std::string());
+    }
+}
+
+void Game::ChangeState(const std::string& name, const std::string& param, const std::string& /*extra*/) {
+    for (const ModuleRow& row : m_modules) {
+        if (row.name == name) {
+            OpenModule(row, param);
+            return;
+        }
+    }
+}
+
+void Game::OpenModule(const ModuleRow& row, const std::string& param) {
+    if (!row.factory) {
+        Msg("module %s is not part of this build\n", row.name.c_str());
+        return;
+    }
+    if (row.needsPlayer && !m_player) {
+        // The module writes its launch user id into the current player and needs one to exist.
+        std::vector<std::string> items = Vesk::explode("|", param);
+        NiPointer<Actor> player = new Actor();
+        if (items.size() > 1) {
+            player->SetUserIdText(items[1]);
+            player->SetUserId(Vesk::atoi(items[1].c_str()));
+        }
+        SetPlayer(player);
+    }
+    NiPointer<GameState> state = row.factory(this, param);
+    if (!state) {
+        Warning("module %s could not be made\n", row.name.c_str());
+        return;
+    }
+    m_states.SetGameState(state);
+}
+
+void Game::ChangeState(const std::string& name, int a, int /*b*/) {
+    Msg("================ %s, %d, %s\n", kSource, __LINE__, name.c_str());
+    if (name == "RudaDaZeZevu") {
+        if (!m_lessonsPage) {
+            Msg("module %s is not part of this build\n", name.c_str());
+            return;
+        }
+        if (NiPointer<GameState> page = m_lessonsPage(this, a)) {
+            m_states.SetGameState(page);
+        }
+        return;
+    }
+    if (name == "yuwen" || name == "math" || name == "english" || name == "Exit") {
+        Leave(a);
+    }
+}
+
+// A module leaves: nothing of it stays, and the host ends the activity with the code (0, or 1 when the
+// user's play count is used up).
+void Game::Leave(int code) {
+    m_states.SetGameState(nullptr);
+    SoundConfigUtil::StopBGM();
+    SoundConfigUtil::StopAllEffects();
+    // The module's callbacks may still be on the stack and reach the player.
+    ReleaseAfterPass(std::move(m_player));
+    m_player = nullptr;
+    closeActivity(code);
+}
+
+void Game::RunCmd(const std::string& name, int /*value*/) {
+    if (name == "webviewclosed") {
+        if (GameState* state = GetGameState()) {
+            state->OnAction("webviewclosed");
+        }
+    }
+}
+
+void Game::SendPacket(PacketBase& /*packet*/) {}
+
+void Game::AddPacketHandler(NiPointer<PacketHandler> /*handler*/) {}
+
+void Game::RemovePacketHandler(NiPointer<PacketHandler> /*handler*/) {}
+
+void Game::ChangeScene(void* scene, int transition) {
+    auto* next = static_cast<engine::Scene*>(scene);
+    if (!next) {
+        Warning("ChangeScene without a scene\n");
+        return;
+    }
+    engine::Scene* shown = next;
+    if (transition == 1) {
+        shown = engine::TransitionScene::create(engine::TransitionScene::Kind::JumpZoom, kTransitionSeconds, next);
+    } else if (transition == 2) {
+        shown = engine::TransitionScene::create(engine::TransitionScene::Kind::ZoomFlipVertical, kTransitionSeconds,
+                                                next);
+    }
+    engine::Director::getInstance()->replaceScene(shown);
+}
+
+void Game::OnEnterBackground() {
+    Msg("================ %s, %d\n", kSource, __LINE__);
+    Notify(&game::IForegroundHandler::OnEnterBackground, "OnEnterBackground");
+}
+
+void Game::OnEnterForeground() {
+    Msg("================ %s, %d\n", kSource, __LINE__);
+    Notify(&game::IForegroundHandler::OnEnterForeground, "OnEnterForeground");
+}
+
+// A socket module hears it as a call of its own; any other state as the action of that name.
+void Game::Notify(void (game::IForegroundHandler::*call)(), const char* action) {
+    GameState* state = GetGameState();
+    if (!state) {
+        return;
+    }
+    if (auto* module = dynamic_cast<game::IForegroundHandler*>(state)) {
+        (module->*call)();
+    } else {
+        state->OnAction(action);
+    }
+}
+
+void Game::Close() {
+    m_states.Shutdown();
+    SoundConfigUtil::ReleaseSytem();
+    ReleaseAfterPass(std::move(m_player));
+    m_player = nullptr;
+}
+
+void Game::InitKeyboardEvent() {
+    RemoveKeyboardEvent();
+    m_keyListener = engine::EventListenerKeyboard::create();
+    m_keyListener->retain();
+    m_keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key != engine::KeyCode::KEY_BACK) {
+            return;
+        }
+        Msg("==========%s, %d", kSource, __LINE__);
+        if (GameState* state = GetGameState()) {
+            state->OnAction("key_back");
+        }
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_keyListener,
+                                                                                             kBackKeyPriority);
+}
+
+void Game::RemoveKeyboardEvent() {
+    if (!m_keyListener) {
+        return;
+    }
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_keyListener);
+    m_keyListener->release();
+    m_keyListener = nullptr;
+}
+
+void Game::SetPlayer(NiPointer<Actor> player) {
+    ReleaseAfterPass(std::move(m_player));
+    m_player = std::move(player);
+}
+
+bool Game::SetModuleFactory(const std::string& name, ModuleFactory factory) {
+    for (ModuleRow& row : m_modules) {
+        if (row.name == name) {
+            row.factory = std::move(factory);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Game::SetLessonsPageFactory(LessonsPageFactory factory) { m_lessonsPage = std::move(factory); }
+
+void Game::Reset() {
+    m_states.Shutdown();
+    RemoveKeyboardEvent();
+    m_player = nullptr;
+    m_deviceKind = 0;
+    m_worldId = 0;
+    m_modules = BuiltInModules();
+    m_lessonsPage = BuiltInLessonsPage();
+    m_startParam.Set("");
+    m_loginToken.Set("");
+    m_pushToken.Set("");
+}
