@@ -1,10 +1,9 @@
 #include "util/JniUtil.h"
 
-#include <mutex>
-
 #include "base/Spew.h"
 #include "host/AndroidDialog.h"
 #include "java/JavaCalls.h"
+#include "util/AppSettings.h"
 #include "vesk/Vesk.h"
 
 HostResultCallback s_PlayVideoCallback = nullptr;
@@ -17,9 +16,6 @@ namespace {
 const char* const kSourcePath = "Classes/main/util/JniUtil.cpp";
 const char* const kStringString = "(Ljava/lang/String;Ljava/lang/String;)V";
 
-std::mutex g_classMutex;
-std::string g_hostClass = kDefaultHostActivityClass;
-
 template <typename... A>
 java::JavaCallResult CallHost(const char* method, const char* signature, A&&... args) {
     return java::JavaCalls::getInstance().callWith(GetHostActivityClass(), method, signature,
@@ -30,14 +26,11 @@ int Called(const java::JavaCallResult& result) { return result ? 1 : 0; }
 
 }  // namespace
 
-void SetHostActivityClass(const std::string& className) {
-    std::lock_guard<std::mutex> lock(g_classMutex);
-    g_hostClass = className;
-}
+void SetHostActivityClass(const std::string& className) { AppSettings::Set(kHostActivityClassSetting, className); }
 
 std::string GetHostActivityClass() {
-    std::lock_guard<std::mutex> lock(g_classMutex);
-    return g_hostClass;
+    std::string className = AppSettings::Get(kHostActivityClassSetting);
+    return className.empty() ? kDefaultHostActivityClass : className;
 }
 
 int closeActivity(int code) { return Called(CallHost("closeActivity", "(I)V", static_cast<std::int32_t>(code))); }

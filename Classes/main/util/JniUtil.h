@@ -5,10 +5,11 @@
 // Calls from the core to the Java host activity. Each call looks the host's static method up first; when
 // that fails the call is skipped and the function returns 0 (1 when the host was called).
 
-// The host activity's class, a setting of the build; the default is the desktop host's.
+// The host activity's class: the setting "host_activity_class" (AppSettings), by default the desktop host's.
+constexpr const char* kHostActivityClassSetting = "host_activity_class";
+constexpr const char* kDefaultHostActivityClass = "com.tessaly.app.AppActivity";
 void SetHostActivityClass(const std::string& className);
 std::string GetHostActivityClass();
-constexpr const char* kDefaultHostActivityClass = "com.tessaly.app.AppActivity";
 
 // Ends the activity with the exit code; the core does not tear itself down.
 int closeActivity(int code);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "android/LogSink.h"
+#include "engine/testing/LogRecorder.h"
 #include "android/log.h"
 #include "base/Spew.h"
 #include "engine/testing/JavaCallRecorder.h"
+#include "engine/testing/TestKit.h"
+#include "util/AppSettings.h"
 #include "util/JniUtil.h"
 #include "util/MySpewFunc.h"
 #include "util/NetworkToolUtil.h"
@@ -119,7 +123,15 @@ TEST_F(HostBridgeTest, AnotherHostClassIsASetting) {
     EXPECT_EQ(closeActivity(4), 1);
     EXPECT_EQ(other.count("closeActivity"), 1u);
     EXPECT_EQ(recorder_.count("closeActivity"), 0u);
-    SetHostActivityClass(kDefaultHostActivityClass);
+
+    // The settings file names it the same way; back to the default without it.
+    engine::testing::TempDir dir;
+    const std::string file = dir.path() + "settings.txt";
+    std::ofstream(file) << "host_activity_class = org.example.FromFile\n";
+    ASSERT_TRUE(AppSettings::LoadFile(file));
+    EXPECT_EQ(GetHostActivityClass(), "org.example.FromFile");
+    AppSettings::Reset();
+    EXPECT_EQ(GetHostActivityClass(), kDefaultHostActivityClass);
 }
 
 TEST_F(HostBridgeTest, ReachabilityIsTheHostsAnswer) {
@@ -195,7 +207,7 @@ TEST(MySpewFuncTest, WritesEveryMessageToTheAndroidLogAndAnswersByType) {
         {SPEW_MESSAGE, SPEW_CONTINUE}, {SPEW_WARNING, SPEW_CONTINUE}, {SPEW_ASSERT, SPEW_DEBUGGER},
         {SPEW_ERROR, SPEW_ABORT},      {SPEW_LOG, SPEW_CONTINUE},
     };
-    android::LogSink::Capture capture;
+    engine::testing::LogRecorder capture;
     for (const auto& c : cases) {
         capture.clear();
         const std::string text = "line %d of type " + std::to_string(c.type);  // a % is not a format here
@@ -209,7 +221,7 @@ TEST(MySpewFuncTest, WritesEveryMessageToTheAndroidLogAndAnswersByType) {
 
 TEST(MySpewFuncTest, InstalledAsTheSpewHookCarriesTheLoggingCalls) {
     SpewOutputFunc_t previous = SpewOutputFunc(MySpewFunc);
-    android::LogSink::Capture capture;
+    engine::testing::LogRecorder capture;
     EXPECT_EQ(Msg("hello %d", 7), SPEW_CONTINUE);
     EXPECT_EQ(Warning("careful %s", "now"), SPEW_CONTINUE);
     EXPECT_EQ(APIDelegate("um_statistics", "evt"), 0);  // no host registered: skipped, but logged

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "android/LogSink.h"
+#include "engine/testing/LogRecorder.h"
 #include "base/Spew.h"
 #include "util/MySpewFunc.h"
 #include "util/VersionUtil.h"
@@ -13,7 +14,7 @@
 namespace {
 
 TEST(HostBridgeThreadTest, TheLogHookKeepsLinesWholeFromManyThreads) {
-    android::LogSink::Capture capture;
+    engine::testing::LogRecorder capture;
     const bool echo = android::LogSink::getInstance().isEcho();
     android::LogSink::getInstance().setEcho(false);
     SpewOutputFunc_t previous = SpewOutputFunc(MySpewFunc);

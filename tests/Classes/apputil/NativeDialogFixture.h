@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "android/LogSink.h"
+#include "engine/testing/LogRecorder.h"
 #include "base/Spew.h"
 #include "engine/testing/TestKit.h"
 #include "host/AndroidDialog.h"
@@ -38,7 +39,7 @@ protected:
     }
 
     engine::testing::EngineScope engine_;
-    android::LogSink::Capture log_;
+    engine::testing::LogRecorder log_;
     SpewOutputFunc_t previousSpew_ = nullptr;
 };
 
