@@ -72,6 +72,9 @@ void HttpRequestUtil::ReqPostWithHeaders(const std::string& url, const std::stri
 }
 
 void HttpRequestUtil::RemoveCallback(ICallback* callback) {
+    if (!callback) {
+        return;  // requests made without a callback have no owner to withdraw them
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     CUtlVector<int> detached;
     for (unsigned short at = m_requests.FirstInorder(); m_requests.IsValidIndex(at);
