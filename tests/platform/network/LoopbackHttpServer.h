@@ -27,18 +27,24 @@ public:
     }
 };
 
-// A port on 127.0.0.1 that nothing listens on: bound once to find it, then closed.
+// A port on 127.0.0.1 that nothing listens on, the same for the whole test process. The port stays bound
+// (without address reuse, never listening) until the process ends: a released port could be handed to a
+// server of a test running beside this one, which would then answer where a refusal is expected.
 inline int RefusingPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    socklen_t len = sizeof(addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    static const int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        socklen_t len = sizeof(addr);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+            return 0;
+        }
+        return static_cast<int>(ntohs(addr.sin_port));  // fd is kept open on purpose
+    }();
+    return port;
 }
 
 // Holds server handlers until the test lets them go (or a bounded time passes), to make a slow server.
