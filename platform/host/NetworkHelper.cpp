@@ -89,17 +89,38 @@ void NetworkHelper::connect(const std::string& name, const std::string& host, st
     }
     Msg("NetworkHelper connect %s to %s:%d\n", name.c_str(), host.c_str(), port);
 
+    // The core hears of a connection before any of its data: bytes that come while the connect notice is
+    // on its way to the engine thread are held, and handed over right after the notice, in order.
+    struct Gate {
+        std::mutex mutex;
+        bool open = false;
+        java::ByteArray held;
+    };
+    auto gate = std::make_shared<Gate>();
     TcpConnection::Events events;
-    events.onConnected = [name, id] {
-        PostToEngine([name, id] {
-            if (IsCurrent(name, id)) CallNative("nativeOnConnect", "(Ljava/lang/String;)V", java::makeArgs(name));
+    events.onConnected = [name, id, gate] {
+        PostToEngine([name, id, gate] {
+            if (!IsCurrent(name, id)) return;
+            CallNative("nativeOnConnect", "(Ljava/lang/String;)V", java::makeArgs(name));
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->open = true;
+            if (!gate->held.empty() && IsCurrent(name, id)) {
+                CallNative("nativeOnDataArrived", "(Ljava/lang/String;[B)V", java::makeArgs(name, std::move(gate->held)));
+            }
+            gate->held.clear();
         });
     };
-    events.onData = [name, id](const std::uint8_t* data, size_t length) {
+    events.onData = [name, id, gate](const std::uint8_t* data, size_t length) {
         if (!IsCurrent(name, id)) return;
-        java::ByteArray bytes(reinterpret_cast<const std::int8_t*>(data),
-                              reinterpret_cast<const std::int8_t*>(data) + length);
-        CallNative("nativeOnDataArrived", "(Ljava/lang/String;[B)V", java::makeArgs(name, std::move(bytes)));
+        const auto* bytes = reinterpret_cast<const std::int8_t*>(data);
+        // Held across the delivery, so that later bytes cannot overtake held ones.
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        if (!gate->open) {
+            gate->held.insert(gate->held.end(), bytes, bytes + length);
+            return;
+        }
+        CallNative("nativeOnDataArrived", "(Ljava/lang/String;[B)V",
+                   java::makeArgs(name, java::ByteArray(bytes, bytes + length)));
     };
     events.onClosed = [name, id](int reason) {
         {

@@ -12,7 +12,8 @@ namespace host {
 // connections over POSIX sockets. Each connection has a reader thread that hands received bytes to the
 // native nativeOnDataArrived as they come (one thread per connection, so one call at a time per
 // connection). nativeOnConnect and nativeOnDisconnect are delivered on the engine thread, through the
-// scheduler's posted functions. Outgoing packets are framed with the 12-byte header (tag 0).
+// scheduler's posted functions; data that arrives before the connect notice was delivered waits for it and
+// follows it on the engine thread. Outgoing packets are framed with the 12-byte header (tag 0).
 //
 // Disconnection codes: -1 when the connection could not be made or was lost (peer closed, socket error),
 // 1 when the core closed it with close(). remove() forgets the name and reports nothing more for it;

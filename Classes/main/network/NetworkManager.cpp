@@ -24,6 +24,7 @@ NetworkManager::NetworkManager(IDelegate* delegate)
       m_connected(false),
       m_disconnectCode(0),
       m_epoch(0),
+      m_connectPending(0),
       m_life(std::make_shared<Life>(Life{this})),
       m_callbackDepth(0),
       m_deletePending(false) {
@@ -132,12 +133,20 @@ void NetworkManager::ClearQueue() {
 void NetworkManager::OnConnected() {
     m_connected = true;
     const unsigned epoch = m_epoch.load();
+    m_connectPending = epoch + 1;
     std::shared_ptr<Life> life = m_life;
     PostToEngine([life, epoch] {
         if (life->manager) {
-            life->manager->HandleConnected(epoch);
+            life->manager->TakeConnectNotice(epoch);
         }
     });
+}
+
+void NetworkManager::TakeConnectNotice(unsigned epoch) {
+    unsigned pending = epoch + 1;
+    if (m_connectPending.compare_exchange_strong(pending, 0)) {
+        HandleConnected(epoch);
+    }
 }
 
 void NetworkManager::OnDisconnected(int code) {
@@ -197,6 +206,9 @@ void NetworkManager::OnPacketArrived(PacketBase& packet) {
 void NetworkManager::Update(float /*dt*/) {
     EnterCallback();
     const unsigned epoch = m_epoch.load();
+    // The server's first packets (a fresh session token) may be queued before the posted connect notice
+    // runs: the connection is handled first, so that a stored token resumes before a new one replaces it.
+    TakeConnectNotice(epoch);
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         for (NiPointer<PacketBase>& packet : m_queue) {

@@ -87,6 +87,9 @@ private:
     // Around the manager's own callbacks: a release meanwhile deletes the manager once they returned.
     void EnterCallback() { ++m_callbackDepth; }
     void LeaveCallback();
+    // Handles the connect notice of that epoch once: from its posted call, or from the drain that comes
+    // first, so that no packet of a connection is dispatched before its connection was handled.
+    void TakeConnectNotice(unsigned epoch);
     void HandleConnected(unsigned epoch);
     void HandleDisconnected(unsigned epoch, int code);
     void Process(PacketBase& packet);
@@ -105,6 +108,8 @@ private:
     // The batch being drained; its memory is kept from drain to drain.
     CUtlVector<NiPointer<PacketBase>> m_draining;
     std::atomic<unsigned> m_epoch;
+    // Epoch + 1 of a connect notice not yet handled; 0 for none.
+    std::atomic<unsigned> m_connectPending;
     std::shared_ptr<Life> m_life;
     int m_callbackDepth;
     bool m_deletePending;

@@ -133,6 +133,45 @@ TEST_F(NetworkManagerTest, AStoredTokenResumesTheSessionInsteadOfTellingTheOwner
     EXPECT_EQ(java.Sends().size(), 1u);
 }
 
+TEST_F(NetworkManagerTest, PacketsQueuedBeforeTheConnectNoticeRanWaitForIt) {
+    // The server greets a new connection with a fresh token, which may be queued before the posted connect
+    // notice runs; the drain that comes first handles the connection first.
+    struct Case {
+        const char* name;
+        std::string stored;  // the token of the session before
+        Log log;
+        std::size_t sends;
+    } cases[] = {
+        {"a first connection tells the owner", "", {"owner connected"}, 0},
+        {"a stored token resumes, not the fresh one", "old", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        java.clear();
+        if (!c.stored.empty()) {
+            Receive(Token(c.stored));
+            Drain();
+            manager->Reconnect();
+        }
+        nativeOnConnect("def");
+        Receive(Token("fresh"));
+        Drain();  // the notice is still posted: the drain's timer runs first in a pass
+        EXPECT_EQ(log, c.log);
+        const auto sends = java.Sends();
+        ASSERT_EQ(sends.size(), c.sends);
+        if (c.sends) {
+            CUtlBuffer expected;
+            expected.PutUTF(c.stored);
+            EXPECT_EQ(sends[0].body, nettest::Bytes(expected));
+        }
+        EXPECT_EQ(manager->GetSessionToken(), "fresh");
+        engine::testing::runPasses(2);
+        EXPECT_EQ(log, c.log) << "the posted notice is not handled again";
+        EXPECT_EQ(java.Sends().size(), c.sends);
+    }
+}
+
 TEST_F(NetworkManagerTest, ATokenLongerThan64BytesIsRefused) {
     Receive(Token(std::string(64, 'a')));
     Drain();

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "../network/LoopbackHttpServer.h"
+#include "LoopbackTcpTable.h"
 #include "TcpPeer.h"
 #include "engine/base/Director.h"
 #include "engine/testing/TestKit.h"
@@ -32,6 +33,7 @@ struct Natives {
     std::map<std::string, std::vector<uint8_t>> data;
     int dataCalls = 0;
     bool dataOnEngineThread = false;
+    bool dataBeforeConnect = false;
 
     std::vector<Notice> Notices() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -78,6 +80,11 @@ protected:
                           d.insert(d.end(), bytes.begin(), bytes.end());
                           ++natives.dataCalls;
                           natives.dataOnEngineThread |= engine::Director::getInstance()->isEngineThread();
+                          bool connected = false;
+                          for (const auto& notice : natives.notices) {
+                              connected |= notice.what == "connect" && notice.name == name;
+                          }
+                          natives.dataBeforeConnect |= !connected;
                       });
         NetworkHelper::Register();
         NetworkHelper::SetConnectTimeout(std::chrono::seconds(5));
@@ -143,6 +150,39 @@ TEST_F(NetworkHelperTest, ConnectDataAndPeerCloseReachTheNatives) {
     EXPECT_EQ(NetworkHelper::kCodeLost, notices[1].code);
     EXPECT_TRUE(notices[1].onEngineThread);
     EXPECT_FALSE(NetworkHelper::HasConnection("def"));
+}
+
+TEST_F(NetworkHelperTest, DataTheServerSendsAtOnceFollowsTheConnectNotice) {
+    TcpPeer peer;
+    Connect("def", peer.port());
+    ASSERT_TRUE(peer.Accept());
+    const std::vector<uint8_t> greeting = Packet(0x5000B, 0, "fresh-token");
+    ASSERT_TRUE(peer.Send(greeting));
+    // No pass has run, so the connect notice is still posted. Wait until the reader has taken the bytes
+    // off the socket: acknowledged on the peer's side, nothing left unread on the client's.
+    ASSERT_TRUE(testsupport::WaitForTcpTable([&](const std::vector<testsupport::TcpSocketRow>& rows) {
+        bool acknowledged = false;
+        bool read = false;
+        for (const testsupport::TcpSocketRow& row : rows) {
+            if (row.state != testsupport::kTcpEstablished) continue;
+            if (row.localPort == peer.port()) acknowledged = row.txQueue == 0;
+            if (row.remotePort == peer.port()) read = row.rxQueue == 0;
+        }
+        return acknowledged && read;
+    }));
+    EXPECT_EQ(natives.DataSize("def"), 0u) << "held for the notice";
+    ASSERT_TRUE(PumpUntil([&] { return natives.DataSize("def") >= greeting.size(); }));
+    EXPECT_EQ(natives.Data("def"), greeting);
+    EXPECT_FALSE(natives.dataBeforeConnect);
+    EXPECT_TRUE(natives.dataOnEngineThread) << "handed over right after the notice";
+
+    // Once the notice is through, data goes straight from the reader.
+    const std::vector<uint8_t> next = Packet(0x14100A, 1, "later");
+    ASSERT_TRUE(peer.Send(next));
+    ASSERT_TRUE(PumpUntil([&] { return natives.DataSize("def") >= greeting.size() + next.size(); }));
+    std::vector<uint8_t> all = greeting;
+    all.insert(all.end(), next.begin(), next.end());
+    EXPECT_EQ(natives.Data("def"), all);
 }
 
 TEST_F(NetworkHelperTest, SendPacketFramesWithTheTwelveByteHeader) {

@@ -11,19 +11,16 @@
 #include <tinyxml2.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Frame.h"
 #include "Module.h"
 #include "Packet.h"
+#include "LoopbackTcpTable.h"
 #include "Server.h"
 
 namespace devserver {
@@ -56,18 +53,11 @@ private:
 };
 
 // How many finished handshakes wait in the accept queue of the loopback listener on port, as the kernel
-// shows it (the receive-queue column of a listening socket); -1 when there is no such listener.
+// shows it; -1 when there is no such listener.
 inline int AcceptQueueLength(int port) {
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    std::getline(table, line);  // the column names
-    char wanted[16];
-    std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state, queues;
-        if (fields >> slot >> local >> remote >> state >> queues && local == wanted && state == "0A") {
-            return static_cast<int>(std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16));
+    for (const testsupport::TcpSocketRow& row : testsupport::LoopbackTcpSockets()) {
+        if (row.localPort == port && row.state == testsupport::kTcpListen) {
+            return static_cast<int>(row.rxQueue);
         }
     }
     return -1;
@@ -75,14 +65,9 @@ inline int AcceptQueueLength(int port) {
 
 // Waits, bounded, until the kernel has finished count handshakes on the listener that nobody accepted.
 inline bool WaitForAcceptQueue(int port, int count) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kReceiveTimeoutSeconds);
-    while (AcceptQueueLength(port) != count) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return true;
+    return testsupport::WaitForTcpTable([&](const std::vector<testsupport::TcpSocketRow>&) {
+        return AcceptQueueLength(port) == count;
+    }, kReceiveTimeoutSeconds);
 }
 
 class TestClient {
