@@ -6,10 +6,14 @@ LOAD := $(shell nproc)
 setup:
 	@./scripts/setup
 
+# The host opens the textbook lessons and runs a script that checks the way to the servers and quits, so
+# that `make run` ends by itself; RUN_PARAM, RUN_SCRIPT and ARGS change that.
+RUN_PARAM ?= RudaDaZeZevu|10001
+RUN_SCRIPT ?= tools/host/scripts/session.txt
 run: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target tessaly-host -- -l $(LOAD)
-	./build/release/tools/tessaly-host $(ARGS)
+	./build/release/tools/tessaly-host --param '$(RUN_PARAM)' --script $(RUN_SCRIPT) $(ARGS)
 
 test: setup
 	cmake --preset dev

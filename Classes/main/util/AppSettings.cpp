@@ -85,6 +85,11 @@ std::string AppSettings::Get(const std::string& name) {
     return fallback != Defaults().end() ? fallback->second : std::string();
 }
 
+bool AppSettings::IsSet(const std::string& name) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_values.count(name) != 0;
+}
+
 void AppSettings::Set(const std::string& name, const std::string& value) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_values[name] = value;

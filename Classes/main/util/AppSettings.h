@@ -28,6 +28,8 @@ public:
 
     // The value in force: the last one set or loaded, else the default, else "".
     static std::string Get(const std::string& name);
+    // Set or loaded, not only its default.
+    static bool IsSet(const std::string& name);
     static void Set(const std::string& name, const std::string& value);
     // Back to the defaults.
     static void Reset();

@@ -47,9 +47,13 @@ TEST_F(AppSettingsTest, FileOverridesDefaultsAndKeepsOtherNames) {
     EXPECT_EQ("a=b", AppSettings::Get("some_module_setting"));
     EXPECT_EQ("", AppSettings::Get("empty_value"));
     EXPECT_EQ("http://127.0.0.1:8080", AppSettings::Get(AppSettings::kEventServiceRoot)) << "not in the file";
+    EXPECT_TRUE(AppSettings::IsSet(AppSettings::kWebSiteRoot));
+    EXPECT_TRUE(AppSettings::IsSet("empty_value"));
+    EXPECT_FALSE(AppSettings::IsSet(AppSettings::kEventServiceRoot)) << "only its default";
 
     AppSettings::Reset();
     EXPECT_EQ("http://127.0.0.1:8080/", AppSettings::Get(AppSettings::kWebSiteRoot));
+    EXPECT_FALSE(AppSettings::IsSet(AppSettings::kWebSiteRoot));
 }
 
 TEST_F(AppSettingsTest, AMalformedFileChangesNothingAndLogsNoValue) {

@@ -1,0 +1,194 @@
+// tessaly-host as a program: run with a script, its printed lines checked in order.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Server.h"
+#include "TestPaths.h"
+#include "engine/testing/TestKit.h"
+
+extern char** environ;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kRunSeconds = 60;
+
+struct HostRun {
+    int status = -1;  // exit status; -1 when killed or not started
+    Lines lines;
+    std::string errors;  // what the host logged to standard error
+};
+
+// Runs the host from the source folder with standard input closed, for at most kRunSeconds.
+HostRun RunHost(const std::vector<std::string>& args, const engine::testing::TempDir& scratch) {
+    HostRun run;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        return run;
+    }
+    const std::string errorsPath = scratch.file("host-errors.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all = {TESSALY_HOST_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, TESSALY_HOST_EXE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return run;
+    }
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
+    bool ended = false;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd fd{out[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char chunk[4096];
+        const ssize_t n = ::read(out[0], chunk, sizeof chunk);
+        if (n > 0) {
+            text.append(chunk, static_cast<size_t>(n));
+        } else {
+            ended = true;
+        }
+    }
+    ::close(out[0]);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (ended && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+    }
+    std::istringstream split(text);
+    for (std::string line; std::getline(split, line);) {
+        run.lines.push_back(line);
+    }
+    std::ifstream errors(errorsPath);
+    run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    return run;
+}
+
+// Each expected text is found in a later line than the one before it; "" when all are, else the first
+// that is missing.
+std::string MissingInOrder(const Lines& lines, const Lines& expected) {
+    size_t at = 0;
+    for (const std::string& text : expected) {
+        while (at < lines.size() && lines[at].find(text) == std::string::npos) {
+            ++at;
+        }
+        if (at == lines.size()) {
+            return text;
+        }
+        ++at;
+    }
+    return "";
+}
+
+std::string Joined(const Lines& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line + "\n";
+    }
+    return all;
+}
+
+std::string Script(const std::string& name) { return testsupport::SourcePath("tests/integration/host/" + name); }
+
+class HostScriptTest : public ::testing::Test {
+protected:
+    engine::testing::TempDir scratch;
+};
+
+TEST_F(HostScriptTest, StartsFetchesTheConfigurationAndResumesASessionAgainstItsOwnDevserver) {
+    const HostRun run = RunHost({"--param", "RozOdor|10001|http://a.test/p.png|Tester|3", "--script",
+                             testsupport::SourcePath("tools/host/scripts/session.txt")},
+                            scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"host: devserver at http://127.0.0.1:",
+                                         "host: start parameter \"RozOdor|10001|http://a.test/p.png|Tester|3\"",
+                                         "host: launching finished",
+                                         "resolution: frame 1920x1080, design 1136x640, scale 1",
+                                         "config: fetched, game server 127.0.0.1:",
+                                         "session: connected",
+                                         "session: token received",
+                                         "devserver: dropping connection 1 of session 1",
+                                         "session: disconnected, code -1",
+                                         "session: resumed",
+                                         "devserver: session 1 is resumed on connection 2",
+                                         "dump:",
+                                         "host: quit"}),
+              "")
+        << Joined(run.lines);
+    // The start parameter reached the core, which has no such module yet.
+    EXPECT_NE(run.errors.find("init param string : RozOdor|10001"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("module RozOdor is not part of this build"), std::string::npos);
+}
+
+TEST_F(HostScriptTest, APortraitFrameGivesAPortraitDesign) {
+    const HostRun run = RunHost({"--frame", "1080x1920", "--script", Script("quit_script.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"host: start parameter \"\"", "resolution: frame 1080x1920, design 640x1136, scale 1",
+                                         "host: quit"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_NE(run.errors.find("no start parameter: the development launch"), std::string::npos) << run.errors;
+}
+
+TEST_F(HostScriptTest, ServersNamedInTheSettingsAreUsedInsteadOfItsOwn) {
+    devserver::Server server;
+    ASSERT_TRUE(server.Start());
+    const std::string settings = scratch.file("settings.txt");
+    std::ofstream(settings) << "web_site_root = " << server.BaseUrl() << "\nlogin_token = SECRET-LOGIN-42\n";
+    const HostRun run = RunHost({"--settings", settings, "--script", Script("config_script.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"host: servers at " + server.BaseUrl(),
+                                         "config: fetched, game server 127.0.0.1:" + std::to_string(server.SocketPort()),
+                                         "session: token received",
+                                         "session: only the in-process devserver can drop a connection", "host: quit"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(Joined(run.lines).find("host: devserver at"), std::string::npos);
+    EXPECT_NE(run.errors.find("login token : set"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("SECRET-LOGIN-42"), std::string::npos) << "no token in the log";
+}
+
+TEST_F(HostScriptTest, AWaitThatTimesOutFailsTheRunAndBadOptionsAreRefused) {
+    const HostRun stuck = RunHost({"--script", Script("stuck_script.txt")}, scratch);
+    EXPECT_EQ(stuck.status, 1) << Joined(stuck.lines);
+    EXPECT_EQ(MissingInOrder(stuck.lines, {"host: timed out waiting for \"never printed\"", "host: quit"}), "");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--frame", "wide"}, {"--no-such-option", "x"}, {"--script"},
+          {"--script", scratch.file("missing.txt")}}) {
+        const HostRun bad = RunHost(args, scratch);
+        EXPECT_EQ(bad.status, 2) << args[0] << "\n" << Joined(bad.lines) << bad.errors;
+    }
+}
+
+}  // namespace

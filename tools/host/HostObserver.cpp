@@ -1,0 +1,162 @@
+#include "HostObserver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "HostOutput.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/ui/nodes/DrawNode.h"
+#include "engine/ui/testing/UiTestKit.h"
+#include "host/EngineJavaHelper.h"
+#include "host/HostActivity.h"
+#include "util/CoverLayer.h"
+#include "util/ModalAlertDialog.h"
+#include "util/SimpleTipsUtil.h"
+
+namespace desktop {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string SizeText(const engine::Size& size) {
+    return std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
+}
+
+std::string SceneText(const engine::Scene* scene) {
+    std::string text = scene->getDescription();
+    if (!scene->getName().empty()) {
+        text += " " + Quoted(scene->getName());
+    }
+    return text;
+}
+
+void CollectTexts(const engine::Node* node, std::string& out) {
+    if (!node || !node->isVisible()) {
+        return;
+    }
+    std::string text;
+    if (engine::testing::nodeText(node, &text) && !text.empty()) {
+        out += (out.empty() ? "" : " | ") + text;
+    }
+    for (const engine::Node* child : node->getChildren()) {
+        CollectTexts(child, out);
+    }
+}
+
+}  // namespace
+
+Observer::~Observer() {
+    for (engine::Ref* seen : {m_scene, m_alert, m_notice, m_tip}) {
+        if (seen) {
+            seen->release();
+        }
+    }
+}
+
+std::string Observer::TextsOf(const engine::Node* node) {
+    std::string out;
+    CollectTexts(node, out);
+    return out;
+}
+
+bool Observer::Changed(engine::Ref*& seen, engine::Ref* now) {
+    if (seen == now) {
+        return false;
+    }
+    if (now) {
+        now->retain();
+    }
+    if (seen) {
+        seen->release();
+    }
+    seen = now;
+    return true;
+}
+
+void Observer::Poll() {
+    PollScene();
+    PollResolution();
+    PollDialogs();
+    PollHostCalls();
+}
+
+void Observer::PollScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!Changed(m_scene, scene) || !scene) {
+        return;
+    }
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
+        const bool jump = transition->getKind() == engine::TransitionScene::Kind::JumpZoom;
+        char seconds[16];
+        std::snprintf(seconds, sizeof seconds, "%.1f", transition->getDuration());
+        Output::Say(std::string("scene: ") + (jump ? "jump-zoom" : "flip") + " of " + seconds + " s to " +
+                    (transition->getInScene() ? SceneText(transition->getInScene()) : "nothing"));
+        return;
+    }
+    Output::Say("scene: " + SceneText(scene));
+}
+
+void Observer::PollResolution() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (!view) {
+        return;
+    }
+    const engine::Size frame = view->getFrameSize();
+    const engine::Size design = view->getDesignResolutionSize();
+    const float scale = director->getContentScaleFactor();
+    if (frame.width == m_frame.width && frame.height == m_frame.height && design.width == m_design.width &&
+        design.height == m_design.height && scale == m_scale) {
+        return;
+    }
+    m_frame = frame;
+    m_design = design;
+    m_scale = scale;
+    char scaleText[16];
+    std::snprintf(scaleText, sizeof scaleText, "%g", scale);
+    Output::Say("resolution: frame " + SizeText(frame) + ", design " + SizeText(design) + ", scale " + scaleText);
+}
+
+void Observer::PollDialogs() {
+    const std::vector<host::EngineJavaHelper::Dialog> shown = host::EngineJavaHelper::Shown();
+    for (; m_dialogs < shown.size(); ++m_dialogs) {
+        const host::EngineJavaHelper::Dialog& d = shown[m_dialogs];
+        Output::Say("dialog: " + Quoted(d.title) + " " + Quoted(d.message) + " buttons " + Quoted(d.first) + " " +
+                    Quoted(d.second));
+    }
+    CoverLayer* alert = ModalAlertDialog::GetDialogCover();
+    if (Changed(m_alert, alert) && alert) {
+        Output::Say("alert: " + TextsOf(alert));
+    }
+    CoverLayer* notice = ModalAlertDialog::GetNoticeCover();
+    if (Changed(m_notice, notice) && notice) {
+        Output::Say("notice: " + TextsOf(notice));
+    }
+    engine::DrawNode* tip = SimpleTipsUtil::GetTipNode();
+    if (Changed(m_tip, tip) && tip) {
+        Output::Say("tip: " + TextsOf(tip));
+    }
+}
+
+void Observer::PollHostCalls() {
+    const std::vector<host::HostActivity::Call> calls = host::HostActivity::Calls();
+    for (; m_hostCalls < calls.size(); ++m_hostCalls) {
+        const host::HostActivity::Call& call = calls[m_hostCalls];
+        std::string args;
+        for (const std::string& arg : call.args) {
+            args += (args.empty() ? "" : ", ") + arg;
+        }
+        Output::Say("host call: " + call.method + "(" + args + ")");
+        if (call.method == "closeActivity" && !m_closed) {
+            m_closed = true;
+            m_closeCode = call.args.empty() ? 0 : std::atoi(call.args[0].c_str());
+        }
+    }
+}
+
+}  // namespace desktop

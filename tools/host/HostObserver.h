@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+
+namespace desktop {
+
+// Watches the running app after each pass and prints what a user of the device would notice: the running
+// scene, the view's resolution, native and in-scene dialogs, notices and tips, and every call of the core
+// into the host activity.
+class Observer {
+public:
+    Observer() = default;
+    ~Observer();
+    Observer(const Observer&) = delete;
+    Observer& operator=(const Observer&) = delete;
+
+    void Poll();
+
+    // The core asked the host to close the activity.
+    bool ActivityClosed() const { return m_closed; }
+    int CloseCode() const { return m_closeCode; }
+
+    // The texts shown in a node's subtree, in drawing order, joined by " | ".
+    static std::string TextsOf(const engine::Node* node);
+
+private:
+    // Keeps the last seen object alive, so that a new one at the same address is still told apart.
+    static bool Changed(engine::Ref*& seen, engine::Ref* now);
+
+    void PollScene();
+    void PollResolution();
+    void PollDialogs();
+    void PollHostCalls();
+
+    engine::Ref* m_scene = nullptr;
+    engine::Ref* m_alert = nullptr;
+    engine::Ref* m_notice = nullptr;
+    engine::Ref* m_tip = nullptr;
+    engine::Size m_frame;
+    engine::Size m_design;
+    float m_scale = 0.0f;
+    std::size_t m_dialogs = 0;
+    std::size_t m_hostCalls = 0;
+    bool m_closed = false;
+    int m_closeCode = 0;
+};
+
+}  // namespace desktop
