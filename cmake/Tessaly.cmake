@@ -27,11 +27,24 @@ if(TESSALY_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Drops from the list VAR the sources in a jni/ folder below DIR (matched on the path below DIR, so that
+# where the checkout lives does not count).
+function(tessaly_drop_jni_sources var dir)
+  set(kept "")
+  foreach(src IN LISTS ${var})
+    file(RELATIVE_PATH rel "${dir}" "${src}")
+    if(NOT rel MATCHES "(^|/)jni/")
+      list(APPEND kept "${src}")
+    endif()
+  endforeach()
+  set(${var} "${kept}" PARENT_SCOPE)
+endfunction()
+
 # A static library of every .cpp below DIR (sources under a jni/ folder are built apart, with a JDK).
 # Always STATIC, so that callers can link it before the layer has any code.
 function(tessaly_layer_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
-  list(FILTER srcs EXCLUDE REGEX "/jni/")
+  tessaly_drop_jni_sources(srcs "${dir}")
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp")
   if(NOT EXISTS "${stub}")

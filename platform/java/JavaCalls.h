@@ -4,9 +4,9 @@
 
 namespace java {
 
-// Core to Java: the static Java methods the core calls, by class, name and JNI signature. On the device a JNI
-// adapter fills this table; on the desktop the host stand-ins register themselves, and tests register
-// recorders or leave a method out to take the "lookup failed" path.
+// Core to Java: the static Java methods the core calls, by class, name and JNI signature. On the device the
+// JNI layer is the table's fallback and looks each method up in the JVM; on the desktop the host stand-ins
+// register themselves, and tests register recorders or leave a method out to take the "lookup failed" path.
 class JavaCalls : public JavaMethodTable {
 public:
     static JavaCalls& getInstance();

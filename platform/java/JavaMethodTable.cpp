@@ -39,6 +39,11 @@ void JavaMethodTable::removeClass(const std::string& className) {
     }
 }
 
+void JavaMethodTable::setFallback(JavaFallback fallback) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _fallback = std::move(fallback);
+}
+
 void JavaMethodTable::clear() {
     std::lock_guard<std::mutex> lock(_mutex);
     _entries.clear();
@@ -52,18 +57,31 @@ bool JavaMethodTable::has(const std::string& className, const std::string& metho
 
 JavaCallResult JavaMethodTable::call(const std::string& className, const std::string& method,
                                      const std::string& signature, const JavaArgs& args) const {
+    const std::string name = normalizeClassName(className);
     Entry entry;
+    JavaFallback fallback;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        auto it = _entries.find(Key(normalizeClassName(className), method, signature));
-        if (it == _entries.end()) return JavaCallResult();
-        entry = it->second;
+        auto it = _entries.find(Key(name, method, signature));
+        if (it != _entries.end()) {
+            entry = it->second;
+        } else if (_fallback) {
+            fallback = _fallback;
+        } else {
+            return JavaCallResult();
+        }
     }
+    if (fallback) entry.signature = JavaSignature::parse(signature);
     // A call whose arguments do not fit the method is one JNI would not find either.
     if (!argumentsMatch(entry.signature, args)) return JavaCallResult();
     JavaCallResult result;
-    result.found = true;
-    result.value = entry.handler(args);
+    if (entry.handler) {
+        result.value = entry.handler(args);
+        result.found = true;
+    } else {
+        result.found = fallback(name, method, signature, args, &result.value);
+        if (!result.found) return JavaCallResult();
+    }
     if (typeOf(result.value) != entry.signature.result) result.value = defaultValue(entry.signature.result);
     return result;
 }

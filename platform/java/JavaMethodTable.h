@@ -12,6 +12,12 @@ namespace java {
 
 using JavaMethod = std::function<JavaValue(const JavaArgs& args)>;
 
+// Takes the calls that no registered handler takes (on the device, the JNI layer that looks the method up in
+// the JVM). The class name comes with slashes and the arguments fit the signature. Returns false when it
+// cannot find the method either (the "lookup failed" path); otherwise sets *result and returns true.
+using JavaFallback = std::function<bool(const std::string& className, const std::string& method,
+                                        const std::string& signature, const JavaArgs& args, JavaValue* result)>;
+
 // Outcome of a call across the border. `found` false is the "lookup failed" path: no method is registered under
 // that class, name and signature, or the arguments do not fit the signature; nothing was called.
 struct JavaCallResult {
@@ -49,7 +55,11 @@ public:
     void clear();
     bool has(const std::string& className, const std::string& method, const std::string& signature) const;
 
-    // The handler runs outside the table's lock, so it may call across the border again.
+    // Installs or replaces the fallback (an empty one removes it); `clear` leaves it in place.
+    void setFallback(JavaFallback fallback);
+
+    // A registered handler, else the fallback. Either runs outside the table's lock, so it may call across the
+    // border again.
     JavaCallResult call(const std::string& className, const std::string& method, const std::string& signature,
                         const JavaArgs& args) const;
     template <typename... A>
@@ -71,6 +81,7 @@ private:
 
     mutable std::mutex _mutex;
     std::map<Key, Entry> _entries;
+    JavaFallback _fallback;
 };
 
 namespace detail {

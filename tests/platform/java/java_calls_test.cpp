@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/testing/JavaCallRecorder.h"
 #include "java/JavaCalls.h"
@@ -117,6 +118,35 @@ TEST(JavaCallsTest, HandlerMayCallAcrossTheBorderAgain) {
     ASSERT_TRUE(calls.addFunction("A", "inner", "()I", [] { return std::int32_t{41}; }));
     EXPECT_EQ(calls.callWith("A", "outer", "()I").as<std::int32_t>(), 42);
     calls.removeClass("A");
+}
+
+// The device's JNI layer sits behind the table as its fallback: it sees only calls that no handler takes and
+// whose arguments fit, and its "not found" is the lookup-failed path.
+TEST(JavaCallsTest, FallbackTakesUnregisteredCallsOnly) {
+    JavaCalls& calls = JavaCalls::getInstance();
+    std::vector<std::string> seen;
+    calls.setFallback([&](const std::string& className, const std::string& method, const std::string& signature,
+                          const JavaArgs& args, JavaValue* result) {
+        seen.push_back(className + "." + method + signature + "/" + std::to_string(args.size()));
+        if (method == "missing") return false;
+        *result = method == "wrongType" ? JavaValue(std::string("x")) : JavaValue(std::int32_t{7});
+        return true;
+    });
+    ASSERT_TRUE(calls.addFunction("com.x.Host", "registered", "()I", [] { return std::int32_t{1}; }));
+
+    EXPECT_EQ(calls.callWith("com.x.Host", "registered", "()I").as<std::int32_t>(), 1);
+    EXPECT_EQ(calls.callWith("com.x.Host", "other", "(I)I", 3).as<std::int32_t>(), 7);
+    EXPECT_FALSE(calls.callWith("com.x.Host", "other", "(I)I", "not an int").found);
+    EXPECT_FALSE(calls.callWith("com.x.Host", "missing", "()V").found);
+    auto wrong = calls.callWith("com.x.Host", "wrongType", "()I");
+    EXPECT_TRUE(wrong.found);
+    EXPECT_EQ(wrong.as<std::int32_t>(-1), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"com/x/Host.other(I)I/1", "com/x/Host.missing()V/0",
+                                              "com/x/Host.wrongType()I/0"}));
+
+    calls.setFallback(nullptr);
+    EXPECT_FALSE(calls.callWith("com.x.Host", "other", "(I)I", 3).found);
+    calls.removeClass("com.x.Host");
 }
 
 void nativeOnDisconnect(const std::string& name, std::int32_t code);

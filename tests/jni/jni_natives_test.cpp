@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JvmEnvironment.h"
+#include "SocketRecorder.h"
+#include "engine/testing/TestKit.h"
+#include "java/jni/JniNatives.h"
+#include "public/network/packet/PacketStream.h"
+#include "util/JniUtil.h"
+
+namespace {
+
+constexpr const char* kActivity = "com.tessaly.app.AppActivity";
+constexpr const char* kHandler = "com.tessaly.engine.EngineHandler";
+constexpr const char* kEngineHelper = "com.tessaly.engine.EngineHelper";
+constexpr const char* kSocket = "com.brennick.framework.network.NetworkHelper";
+
+// Keeps the local references of one test step.
+class LocalFrame {
+public:
+    LocalFrame() { EXPECT_EQ(jvmtest::Env()->PushLocalFrame(16), JNI_OK); }
+    ~LocalFrame() { jvmtest::Env()->PopLocalFrame(nullptr); }
+};
+
+std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+jbyteArray JavaBytes(const std::vector<std::uint8_t>& bytes) {
+    JNIEnv* env = jvmtest::Env();
+    jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
+    env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<const jbyte*>(bytes.data()));
+    return array;
+}
+
+std::vector<std::uint8_t> Framed(std::uint32_t opcode, std::uint32_t subCmd, const std::string& body) {
+    CUtlBuffer out;
+    packetstream::AppendFrame(out, opcode, subCmd, body.data(), static_cast<int>(body.size()));
+    const auto* p = static_cast<const std::uint8_t*>(out.Base());
+    return std::vector<std::uint8_t>(p, p + out.TellPut());
+}
+
+std::string Body(const jvmtest::SocketRecorder::Event& e) { return std::string(e.body.begin(), e.body.end()); }
+
+// The dialog button reaches the kept callback from the Java handler's thread.
+struct Clicks {
+    std::mutex mutex;
+    std::vector<int> indexes;
+    std::vector<std::thread::id> threads;
+    std::vector<bool> javaThreads;
+};
+Clicks g_clicks;
+
+void OnClick(int index) {
+    JNIEnv* env = nullptr;
+    const bool java = java::jni::Vm()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK;
+    std::lock_guard<std::mutex> lock(g_clicks.mutex);
+    g_clicks.indexes.push_back(index);
+    g_clicks.threads.push_back(std::this_thread::get_id());
+    g_clicks.javaThreads.push_back(java);
+}
+
+TEST(JniNativesTest, DialogButtonFromTheJavaHandlerReachesTheCallback) {
+    MessageBox1("message", "title", "yes", "no", &OnClick);
+    jvmtest::TakeCalls(kEngineHelper);
+    jvmtest::CallVoid(kHandler, "press", "(I)V", jint{1});
+    std::lock_guard<std::mutex> lock(g_clicks.mutex);
+    EXPECT_EQ(g_clicks.indexes, std::vector<int>{1});
+    ASSERT_EQ(g_clicks.threads.size(), 1u);
+    EXPECT_NE(g_clicks.threads[0], std::this_thread::get_id());
+    EXPECT_TRUE(g_clicks.javaThreads[0]);
+}
+
+// The socket natives, called as the Java class calls them: connection names arrive as the same UTF-8
+// characters whatever they hold, and packets, connects and disconnects reach the named connection.
+TEST(JniNativesTest, SocketNativesReachTheNamedConnection) {
+    struct Case {
+        const char* label;
+        std::u16string javaName;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"ascii", u"def", "def"},
+        {"chinese and beyond 16 bits", u"\u8FDE\u63A5\U0001F600", "\xE8\xBF\x9E\xE6\x8E\xA5\xF0\x9F\x98\x80"},
+        {"lone surrogate", u"x\xD800", "x\xEF\xBF\xBD"},
+    };
+    JNIEnv* env = jvmtest::Env();
+    jclass socket = jvmtest::Class(kSocket);
+    jmethodID packet = env->GetStaticMethodID(socket, "nativeOnPacketArrieved", "(Ljava/lang/String;II[B)V");
+    jmethodID data = env->GetStaticMethodID(socket, "nativeOnDataArrived", "(Ljava/lang/String;[B)V");
+    jmethodID connect = env->GetStaticMethodID(socket, "nativeOnConnect", "(Ljava/lang/String;)V");
+    jmethodID disconnect = env->GetStaticMethodID(socket, "nativeOnDisconnect", "(Ljava/lang/String;I)V");
+    ASSERT_TRUE(packet && data && connect && disconnect);
+    auto call = [&](jmethodID native, auto... args) {
+        env->CallStaticVoidMethod(socket, native, args...);
+        EXPECT_FALSE(env->ExceptionCheck());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        jvmtest::SocketRecorder recorder(c.name);
+        LocalFrame frame;
+        jstring name = jvmtest::NewUtf16(env, c.javaName);
+        call(connect, name);
+        call(packet, name, jint{0x121000}, jint{3}, JavaBytes({'h', 'i'}));
+        call(packet, name, jint{0x5000B}, jint{0}, JavaBytes({}));
+        std::vector<std::uint8_t> two = Framed(0x145000, 1, "one");
+        const std::vector<std::uint8_t> second = Framed(0x145001, 2, "two");
+        two.insert(two.end(), second.begin(), second.end());
+        call(data, name, JavaBytes(two));
+        call(disconnect, name, jint{-7});
+
+        const auto events = recorder.Events();
+        EXPECT_EQ(recorder.What(), (std::vector<std::string>{"connected", "packet 121000/3", "packet 5000B/0",
+                                                              "packet 145000/1", "packet 145001/2", "disconnected -7"}));
+        if (events.size() == 6) {
+            EXPECT_EQ(Body(events[1]), "hi");
+            EXPECT_EQ(events[2].bodyPut, 0);
+            EXPECT_EQ(Body(events[3]), "one");
+            EXPECT_EQ(Body(events[4]), "two");
+        }
+    }
+}
+
+long FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// A recording as the host's recorder leaves it: a 4,096-byte header, then 16-bit stereo samples.
+void WriteRecording(const std::string& path, int frames) {
+    std::string bytes(4096, '\0');
+    for (int i = 0; i < frames * 2; ++i) {
+        const auto v = static_cast<std::int16_t>(std::sin(i / 2 * 0.0627) * 12000.0);
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The encoder natives of the host activity, with paths that are not ASCII.
+TEST(JniNativesTest, HostActivityEncodesARecordingToMp3) {
+    engine::testing::TempDir dir;
+    const std::string source = dir.file("\xE5\xBD\x95\xE9\x9F\xB3.pcm");  // 录音.pcm
+    const std::string target = dir.file("\xF0\x9F\x98\x80.mp3");
+    WriteRecording(source, 8192);
+    LocalFrame frame;
+    JNIEnv* env = jvmtest::Env();
+    EXPECT_GE(jvmtest::CallInt(kActivity, "initEncoder", "(IIIII)I", jint{2}, jint{44100}, jint{128}, jint{1}, jint{5}),
+              0);
+    const jint written =
+        jvmtest::CallInt(kActivity, "encodeFile", "(Ljava/lang/String;Ljava/lang/String;)I",
+                         jvmtest::NewUtf16(env, Widen(dir.path()) + u"\u5F55\u97F3.pcm"),
+                         jvmtest::NewUtf16(env, Widen(dir.path()) + u"\U0001F600.mp3"));
+    jvmtest::CallVoid(kActivity, "destroyEncoder", "()V");
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(FileSize(target), written);
+}
+
+// A host activity class of another name gets the natives it declares bound by registration.
+TEST(JniNativesTest, HostActivityOfAnotherNameIsBoundByRegistration) {
+    const char* other = "com.tessaly.jnitest.OtherActivity";
+    ASSERT_NE(jvmtest::Class(other), nullptr);
+    EXPECT_EQ(java::jni::RegisterHostActivityNatives(jvmtest::Env(), other), 2);
+    EXPECT_FALSE(jvmtest::Env()->ExceptionCheck());
+    EXPECT_GE(jvmtest::CallInt(other, "initEncoder", "(IIIII)I", jint{1}, jint{16000}, jint{32}, jint{3}, jint{7}), 0);
+    jvmtest::CallVoid(other, "destroyEncoder", "()V");
+    EXPECT_EQ(java::jni::RegisterHostActivityNatives(jvmtest::Env(), "com.tessaly.jnitest.NoSuchActivity"), 0);
+    EXPECT_FALSE(jvmtest::Env()->ExceptionCheck());
+}
+
+}  // namespace
