@@ -188,68 +188,25 @@ std::vector<std::string> AsciiStrings(JNIEnv* env, jobjectArray array) {
     return out;
 }
 
-namespace {
-
-jmethodID Method(const char* className, const char* method, const char* signature) {
+jmethodID StaticMethod(const char* className, const char* method, const char* signature) {
     jmethodID id = Env()->GetStaticMethodID(Class(className), method, signature);
     CheckNoException(Env(), method);
     return id;
 }
 
-}  // namespace
+void ExpectNoException(const char* what) { CheckNoException(Env(), what); }
+
+std::string TakeString(jobject result) {
+    std::string out = java::jni::ToUtf8(Env(), static_cast<jstring>(result));
+    if (result) Env()->DeleteLocalRef(result);
+    return out;
+}
 
 std::vector<std::string> TakeCalls(const char* className) {
-    JNIEnv* env = Env();
-    jobject calls = env->CallStaticObjectMethod(Class(className), Method(className, "takeCalls", "()[Ljava/lang/String;"));
-    CheckNoException(env, "takeCalls");
-    std::vector<std::string> out = AsciiStrings(env, static_cast<jobjectArray>(calls));
-    env->DeleteLocalRef(calls);
+    jobject calls = CallStatic(&JNIEnv::CallStaticObjectMethod, className, "takeCalls", "()[Ljava/lang/String;");
+    std::vector<std::string> out = AsciiStrings(Env(), static_cast<jobjectArray>(calls));
+    if (calls) Env()->DeleteLocalRef(calls);
     return out;
-}
-
-std::string CallString(const char* className, const char* method, const char* signature, ...) {
-    JNIEnv* env = Env();
-    jmethodID id = Method(className, method, signature);
-    va_list args;
-    va_start(args, signature);
-    jstring result = static_cast<jstring>(env->CallStaticObjectMethodV(Class(className), id, args));
-    va_end(args);
-    CheckNoException(env, method);
-    std::string out = java::jni::ToUtf8(env, result);
-    if (result) env->DeleteLocalRef(result);
-    return out;
-}
-
-jint CallInt(const char* className, const char* method, const char* signature, ...) {
-    JNIEnv* env = Env();
-    jmethodID id = Method(className, method, signature);
-    va_list args;
-    va_start(args, signature);
-    const jint result = env->CallStaticIntMethodV(Class(className), id, args);
-    va_end(args);
-    CheckNoException(env, method);
-    return result;
-}
-
-jboolean CallBoolean(const char* className, const char* method, const char* signature, ...) {
-    JNIEnv* env = Env();
-    jmethodID id = Method(className, method, signature);
-    va_list args;
-    va_start(args, signature);
-    const jboolean result = env->CallStaticBooleanMethodV(Class(className), id, args);
-    va_end(args);
-    CheckNoException(env, method);
-    return result;
-}
-
-void CallVoid(const char* className, const char* method, const char* signature, ...) {
-    JNIEnv* env = Env();
-    jmethodID id = Method(className, method, signature);
-    va_list args;
-    va_start(args, signature);
-    env->CallStaticVoidMethodV(Class(className), id, args);
-    va_end(args);
-    CheckNoException(env, method);
 }
 
 }  // namespace jvmtest

@@ -27,10 +27,38 @@ jstring NewUtf16(JNIEnv* env, const std::u16string& text);
 std::vector<std::string> AsciiStrings(JNIEnv* env, jobjectArray array);
 
 // Static methods of the Java classes, called from the main thread; an exception fails the test.
+jmethodID StaticMethod(const char* className, const char* method, const char* signature);
+void ExpectNoException(const char* what);
+
+template <typename R, typename... A>
+R CallStatic(R (JNIEnv::*call)(jclass, jmethodID, ...), const char* className, const char* method,
+             const char* signature, A... args) {
+    struct Check {
+        const char* what;
+        ~Check() { ExpectNoException(what); }
+    } check{method};
+    jmethodID id = StaticMethod(className, method, signature);
+    return (Env()->*call)(Class(className), id, args...);
+}
+template <typename... A>
+jint CallInt(const char* className, const char* method, const char* signature, A... args) {
+    return CallStatic(&JNIEnv::CallStaticIntMethod, className, method, signature, args...);
+}
+template <typename... A>
+jboolean CallBoolean(const char* className, const char* method, const char* signature, A... args) {
+    return CallStatic(&JNIEnv::CallStaticBooleanMethod, className, method, signature, args...);
+}
+template <typename... A>
+void CallVoid(const char* className, const char* method, const char* signature, A... args) {
+    CallStatic(&JNIEnv::CallStaticVoidMethod, className, method, signature, args...);
+}
+// A String result, through the JNI layer's conversion.
+std::string TakeString(jobject result);
+template <typename... A>
+std::string CallString(const char* className, const char* method, const char* signature, A... args) {
+    return TakeString(CallStatic(&JNIEnv::CallStaticObjectMethod, className, method, signature, args...));
+}
+// The stand-in's call log (takeCalls()).
 std::vector<std::string> TakeCalls(const char* className);
-std::string CallString(const char* className, const char* method, const char* signature, ...);
-jint CallInt(const char* className, const char* method, const char* signature, ...);
-jboolean CallBoolean(const char* className, const char* method, const char* signature, ...);
-void CallVoid(const char* className, const char* method, const char* signature, ...);
 
 }  // namespace jvmtest

@@ -38,13 +38,7 @@ std::uint32_t LE(const Bytes& b, std::size_t at, int width) {
     return v;
 }
 
-jlong Deliveries() {
-    JNIEnv* env = jvmtest::Env();
-    jclass socket = jvmtest::Class(kSocket);
-    const jlong n = env->CallStaticLongMethod(socket, env->GetStaticMethodID(socket, "deliveries", "()J"));
-    EXPECT_FALSE(env->ExceptionCheck());
-    return n;
-}
+jlong Deliveries() { return jvmtest::CallStatic(&JNIEnv::CallStaticLongMethod, kSocket, "deliveries", "()J"); }
 
 bool AwaitDeliveries(jlong count) {
     return jvmtest::CallBoolean(kSocket, "awaitDeliveries", "(JJ)Z", count, jlong{10000}) == JNI_TRUE;
