@@ -11,10 +11,14 @@
 
 #include "JvmEnvironment.h"
 #include "SocketRecorder.h"
+#include "SpewCapture.h"
 #include "engine/testing/TestKit.h"
+#include "game/Game.h"
 #include "java/jni/JniNatives.h"
 #include "public/network/packet/PacketStream.h"
 #include "util/JniUtil.h"
+#include "util/QRCodeUtil.h"
+#include "util/VersionUtil.h"
 
 namespace {
 
@@ -22,11 +26,14 @@ constexpr const char* kActivity = "com.tessaly.app.AppActivity";
 constexpr const char* kHandler = "com.tessaly.engine.EngineHandler";
 constexpr const char* kEngineHelper = "com.tessaly.engine.EngineHelper";
 constexpr const char* kSocket = "com.brennick.framework.network.NetworkHelper";
+constexpr const char* kWebServerFile = "com.brennick.webserver.admin.GetFile";
+constexpr const char* kS = "(Ljava/lang/String;)V";
+constexpr const char* kSS = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 // Keeps the local references of one test step.
 class LocalFrame {
 public:
-    LocalFrame() { EXPECT_EQ(jvmtest::Env()->PushLocalFrame(16), JNI_OK); }
+    LocalFrame() { EXPECT_EQ(jvmtest::Env()->PushLocalFrame(32), JNI_OK); }
     ~LocalFrame() { jvmtest::Env()->PopLocalFrame(nullptr); }
 };
 
@@ -125,6 +132,65 @@ TEST(JniNativesTest, SocketNativesReachTheNamedConnection) {
             EXPECT_EQ(Body(events[4]), "two");
         }
     }
+}
+
+class QRWaiter : public QRCodeUtil::IDelegate {
+public:
+    void OnComplete(const std::string& result) override { results.push_back(result); }
+    std::vector<std::string> results;
+};
+
+bool Logged(const testsupport::SpewCapture& spew, const std::string& text) {
+    for (const std::string& line : spew.Texts(SPEW_MESSAGE)) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Every native of the host activity and the web server, called through the JVM as the host calls it, reaches
+// the core: texts arrive as the same characters, and what reaches states runs on the engine thread.
+TEST(JniNativesTest, HostNativesReachTheCore) {
+    engine::testing::EngineScope engineScope;
+    testsupport::SpewCapture spew;
+    QRWaiter waiter;
+    QRCodeUtil::StartCameraCapture(&waiter);
+    jvmtest::TakeCalls(kActivity);
+    JNIEnv* env = jvmtest::Env();
+    {
+        LocalFrame frame;
+        auto text = [env](const std::u16string& t) { return jvmtest::NewUtf16(env, t); };
+        jvmtest::CallVoid(kActivity, "nativeSetInitParam", kS, text(u"NoSuchModule|7"));
+        jvmtest::CallVoid(kActivity, "nativeSetLoginToken", kS, text(u"token-\u4E2D"));
+        jvmtest::CallVoid(kActivity, "nativeOnRegisterPushSuccess", kS, text(u"push-\U0001F600"));
+        jvmtest::CallVoid(kActivity, "nativeSetVersion", kS, text(u"3.2\u6D4B"));
+        jvmtest::CallVoid(kActivity, "nativeAPIReturn", kSS, text(u"base_api_url"), text(u"https://api/\u4E2D"));
+        jvmtest::CallVoid(kActivity, "nativeScanQRCodeActivityClosed", kS, text(u"qr-\U0001F600"));
+        jvmtest::CallVoid(kActivity, "nativeChangeState", kSS, text(u"NoSuchModule|8"), text(u"portrait"));
+        for (const char* event : {"setStateStop", "setStateStart", "nativeOnScreenOn", "nativeOnScreenOff",
+                                  "nativeOnUserPresent", "nativeWebViewActivityClosed"}) {
+            jvmtest::CallVoid(kActivity, event, "()V");
+        }
+        jvmtest::CallVoid(kWebServerFile, "nativeDownloadFileForWebServer", kS, text(u"/www/\u4E2D.html"));
+    }
+    engine::testing::runPasses(1);
+
+    Game* game = Game::Instance();
+    EXPECT_EQ(game->GetStartParam(), "NoSuchModule|7");
+    EXPECT_EQ(game->GetLoginToken(), "token-\xE4\xB8\xAD");
+    EXPECT_EQ(game->GetPushToken(), "push-\xF0\x9F\x98\x80");
+    EXPECT_EQ(VersionUtil::GetVersion(), "3.2\xE6\xB5\x8B");
+    EXPECT_EQ(g_BaseAPIUrl, "https://api/\xE4\xB8\xAD");
+    EXPECT_EQ(waiter.results, std::vector<std::string>{"qr-\xF0\x9F\x98\x80"});
+    for (const char* line : {"nativeAPIReturn : base_api_url", "nativeChangeState : NoSuchModule|8", "nativeOnScreenOn",
+                             "nativeDownloadFileForWebServer : /www/\xE4\xB8\xAD.html"}) {
+        EXPECT_TRUE(Logged(spew, line)) << line;
+    }
+
+    game->SetStartParam("");
+    game->SetLoginToken("");
+    game->SetPushToken("");
+    VersionUtil::SetVersion("");
+    g_BaseAPIUrl.clear();
 }
 
 long FileSize(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "java/JavaCalls.h"
 #include "java/jni/JniBridge.h"
 #include "java/jni/JniConvert.h"
+#include "natives/HostNatives.h"
 #include "network/NetworkHelperNatives.h"
 #include "util/JniUtil.h"
 
@@ -40,6 +41,18 @@ void Guarded(const char* native, F&& body) {
 }
 
 }  // namespace
+
+// Natives of one shape (no argument, one or two strings), forwarded to the C++ native of the same name.
+#define TESSALY_NATIVE_V(javaClass, native) \
+    JNIEXPORT void JNICALL Java_##javaClass##_##native(JNIEnv*, jclass) { Guarded(#native, [] { native(); }); }
+#define TESSALY_NATIVE_S(javaClass, native)                                          \
+    JNIEXPORT void JNICALL Java_##javaClass##_##native(JNIEnv* env, jclass, jstring a) { \
+        Guarded(#native, [&] { native(ToUtf8(env, a)); });                             \
+    }
+#define TESSALY_NATIVE_SS(javaClass, native)                                                     \
+    JNIEXPORT void JNICALL Java_##javaClass##_##native(JNIEnv* env, jclass, jstring a, jstring b) { \
+        Guarded(#native, [&] { native(ToUtf8(env, a), ToUtf8(env, b)); });                         \
+    }
 
 extern "C" {
 
@@ -75,6 +88,20 @@ JNIEXPORT void JNICALL Java_com_tessaly_engine_EngineHandler_nativeMessageButton
 
 // com.tessaly.app.AppActivity
 
+TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeSetInitParam)
+TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeSetLoginToken)
+TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeOnRegisterPushSuccess)
+TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeSetVersion)
+TESSALY_NATIVE_SS(com_tessaly_app_AppActivity, nativeChangeState)
+TESSALY_NATIVE_SS(com_tessaly_app_AppActivity, nativeAPIReturn)
+TESSALY_NATIVE_V(com_tessaly_app_AppActivity, setStateStart)
+TESSALY_NATIVE_V(com_tessaly_app_AppActivity, setStateStop)
+TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeOnScreenOn)
+TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeOnScreenOff)
+TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeOnUserPresent)
+TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeWebViewActivityClosed)
+TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeScanQRCodeActivityClosed)
+
 JNIEXPORT jint JNICALL Java_com_tessaly_app_AppActivity_initEncoder(JNIEnv*, jclass, jint channels, jint sampleRate,
                                                                     jint bitrate, jint mode, jint quality) {
     return Guarded("initEncoder", jint{-1},
@@ -89,6 +116,10 @@ JNIEXPORT jint JNICALL Java_com_tessaly_app_AppActivity_encodeFile(JNIEnv* env, 
 JNIEXPORT void JNICALL Java_com_tessaly_app_AppActivity_destroyEncoder(JNIEnv*, jclass) {
     Guarded("destroyEncoder", [] { destroyEncoder(); });
 }
+
+// com.brennick.webserver.admin.GetFile
+
+TESSALY_NATIVE_S(com_brennick_webserver_admin_GetFile, nativeDownloadFileForWebServer)
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
@@ -117,11 +148,29 @@ struct Native {
     void* function;
 };
 
+#define TESSALY_HOST_NATIVE(native, signature) \
+    {#native, signature, reinterpret_cast<void*>(&Java_com_tessaly_app_AppActivity_##native)}
+
+constexpr const char* kS = "(Ljava/lang/String;)V";
+constexpr const char* kSS = "(Ljava/lang/String;Ljava/lang/String;)V";
+
 const Native kHostActivityNatives[] = {
-    {"initEncoder", "(IIIII)I", reinterpret_cast<void*>(&Java_com_tessaly_app_AppActivity_initEncoder)},
-    {"encodeFile", "(Ljava/lang/String;Ljava/lang/String;)I",
-     reinterpret_cast<void*>(&Java_com_tessaly_app_AppActivity_encodeFile)},
-    {"destroyEncoder", "()V", reinterpret_cast<void*>(&Java_com_tessaly_app_AppActivity_destroyEncoder)},
+    TESSALY_HOST_NATIVE(nativeSetInitParam, kS),
+    TESSALY_HOST_NATIVE(nativeSetLoginToken, kS),
+    TESSALY_HOST_NATIVE(nativeOnRegisterPushSuccess, kS),
+    TESSALY_HOST_NATIVE(nativeSetVersion, kS),
+    TESSALY_HOST_NATIVE(nativeChangeState, kSS),
+    TESSALY_HOST_NATIVE(nativeAPIReturn, kSS),
+    TESSALY_HOST_NATIVE(setStateStart, "()V"),
+    TESSALY_HOST_NATIVE(setStateStop, "()V"),
+    TESSALY_HOST_NATIVE(nativeOnScreenOn, "()V"),
+    TESSALY_HOST_NATIVE(nativeOnScreenOff, "()V"),
+    TESSALY_HOST_NATIVE(nativeOnUserPresent, "()V"),
+    TESSALY_HOST_NATIVE(nativeWebViewActivityClosed, "()V"),
+    TESSALY_HOST_NATIVE(nativeScanQRCodeActivityClosed, kS),
+    TESSALY_HOST_NATIVE(initEncoder, "(IIIII)I"),
+    TESSALY_HOST_NATIVE(encodeFile, "(Ljava/lang/String;Ljava/lang/String;)I"),
+    TESSALY_HOST_NATIVE(destroyEncoder, "()V"),
 };
 
 }  // namespace

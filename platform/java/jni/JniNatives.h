@@ -9,8 +9,8 @@
 // (strings as UTF-8). JNI_OnLoad installs the JVM as the backend of java::JavaCalls.
 //
 // The classes: the host activity "com.tessaly.app.AppActivity", the socket class
-// "com.brennick.framework.network.NetworkHelper" and the engine's handler class
-// "com.tessaly.engine.EngineHandler". All natives are static methods.
+// "com.brennick.framework.network.NetworkHelper", the engine's handler class "com.tessaly.engine.EngineHandler"
+// and the local web server's "com.brennick.webserver.admin.GetFile". All natives are static methods.
 namespace java {
 namespace jni {
 

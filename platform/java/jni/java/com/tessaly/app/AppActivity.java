@@ -56,6 +56,33 @@ public final class AppActivity {
         log.record("stopVoiceListening");
     }
 
+    // Values and events the host pushes into the core.
+    public static native void nativeSetInitParam(String param);
+
+    public static native void nativeSetLoginToken(String token);
+
+    public static native void nativeOnRegisterPushSuccess(String token);
+
+    public static native void nativeSetVersion(String version);
+
+    public static native void nativeChangeState(String param, String orientation);
+
+    public static native void nativeAPIReturn(String command, String value);
+
+    public static native void setStateStart();
+
+    public static native void setStateStop();
+
+    public static native void nativeOnScreenOn();
+
+    public static native void nativeOnScreenOff();
+
+    public static native void nativeOnUserPresent();
+
+    public static native void nativeWebViewActivityClosed();
+
+    public static native void nativeScanQRCodeActivityClosed(String result);
+
     // The MP3 encoder over LAME.
     public static native int initEncoder(int channels, int sampleRate, int bitrate, int mode, int quality);
 
