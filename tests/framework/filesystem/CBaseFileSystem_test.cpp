@@ -96,6 +96,14 @@ TEST_F(FileSystemTest, OpenRoutesByMode) {
     EXPECT_EQ(fs.Open("only-mod.txt", "r+"), nullptr);
 }
 
+TEST_F(FileSystemTest, AFolderDoesNotOpenAsAFile) {
+    dir.Write("game/sub/x.txt", "x");
+    fs.AddSearchPath((dir / "game").c_str(), "GAME");
+    EXPECT_EQ(fs.Open("sub", "rb"), nullptr);
+    EXPECT_EQ(fs.Open("\\", "rb"), nullptr);
+    EXPECT_EQ(ReadFile("sub/x.txt"), "x");
+}
+
 TEST_F(FileSystemTest, PathIDsRestrictTheLookUp) {
     dir.Write("mod/x.txt", "mod-x");
     fs.AddSearchPath((dir / "game").c_str(), "GAME");

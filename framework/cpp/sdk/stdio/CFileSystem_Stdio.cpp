@@ -1,5 +1,7 @@
 #include "stdio/CFileSystem_Stdio.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -80,6 +82,12 @@ FILE* CFileSystem_Stdio::FS_fopen(const char* filename, const char* options) {
         if (findFileInDirCaseInsensitive(filename, realPath)) {
             fp = std::fopen(realPath.c_str(), options);
         }
+    }
+    // A folder opens for reading on POSIX but reads nothing; it is no file.
+    struct stat st;
+    if (fp && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(fp);
+        fp = nullptr;
     }
     return fp;
 }
