@@ -144,12 +144,12 @@ public:
                 }
                 continue;
             }
-            const KeySpec* spec = nullptr;
+            const KeySpec* rule = nullptr;
             for (const KeySpec& s : kNodeKeys) {
-                if (key == s.key) spec = &s;
+                if (key == s.key) rule = &s;
             }
-            if (!spec) return fail(at, "unknown key");
-            if (!value(at, spec->type, m->value, &out->properties[key])) return false;
+            if (!rule) return fail(at, "unknown key");
+            if (!value(at, rule->type, m->value, &out->properties[key])) return false;
         }
         if (out->kind == "FileNode" && !out->has("file")) return fail(where, "a FileNode needs a \"file\"");
         return true;
