@@ -13,6 +13,8 @@
 #include <condition_variable>
 #include <thread>
 
+#include "public/network/packet/PacketFrame.h"
+
 namespace host {
 
 namespace {
@@ -20,10 +22,6 @@ namespace {
 std::mutex g_threadsMutex;
 std::condition_variable g_threadsDone;
 int g_threads = 0;
-
-void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 int MillisLeft(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -33,13 +31,11 @@ int MillisLeft(std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 bool FramePacket(uint32_t opcode, uint32_t subCommand, const uint8_t* body, size_t length, std::vector<uint8_t>& out) {
-    if (length > kMaxFramedBody) return false;
+    if (length > static_cast<size_t>(packetstream::kMaxBodyLength)) return false;
     out.clear();
-    out.reserve(kPacketHeaderSize + length);
-    PutLE(out, 0, 2);
-    PutLE(out, static_cast<uint32_t>(length), 2);
-    PutLE(out, opcode, 4);
-    PutLE(out, subCommand, 4);
+    out.reserve(packetstream::kHeaderSize + length);
+    out.resize(packetstream::kHeaderSize);
+    packetstream::WriteHeader({packetstream::kPlainTag, static_cast<uint16_t>(length), opcode, subCommand}, out.data());
     if (length > 0) out.insert(out.end(), body, body + length);
     return true;
 }

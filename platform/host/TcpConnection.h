@@ -10,11 +10,8 @@
 
 namespace host {
 
-// The 12-byte little-endian header of every packet on the game socket: tag (0 = plain body), body
-// length (16 bits), opcode, sub-command; then the body. Outgoing packets use it with tag 0.
-constexpr size_t kPacketHeaderSize = 12;
-constexpr size_t kMaxFramedBody = 0xFFFF;
-// False, leaving out untouched, when the body does not fit the 16-bit length.
+// Frames one outgoing packet (public/network/packet/PacketFrame.h) with the plain tag, in place of what out
+// held. False, leaving out untouched, when the body does not fit the 16-bit length.
 bool FramePacket(uint32_t opcode, uint32_t subCommand, const uint8_t* body, size_t length, std::vector<uint8_t>& out);
 
 // One TCP client connection served by its own thread: it connects, then reads and hands every piece

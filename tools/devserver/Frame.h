@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "public/network/packet/PacketBase.h"
+#include "public/network/packet/PacketFrame.h"
+
 namespace devserver {
 
-// The game socket's framing, the same in both directions: a 12-byte little-endian header (tag, body
-// length, opcode, sub-command) and the body. Tag 0x5343 marks a zlib-compressed body.
-constexpr std::uint16_t kCompressedTag = 0x5343;
-constexpr std::uint16_t kPlainTag = 0;
-constexpr std::size_t kFrameHeaderSize = 12;
-// The length field is 16 bits wide.
-constexpr std::size_t kMaxWireBodySize = 65535;
+// The game socket's framing is the foundation's (PacketFrame.h).
+constexpr std::uint16_t kCompressedTag = packetstream::kCompressedTag;
+constexpr std::uint16_t kPlainTag = packetstream::kPlainTag;
+constexpr std::size_t kFrameHeaderSize = packetstream::kHeaderSize;
+constexpr std::size_t kMaxWireBodySize = packetstream::kMaxBodyLength;
 // A client's packet body holds at most this much once inflated.
-constexpr std::size_t kMaxBodySize = 101376;
+constexpr std::size_t kMaxBodySize = PacketBase::kBodyCapacity;
 
 struct Frame {
     std::uint32_t opcode = 0;

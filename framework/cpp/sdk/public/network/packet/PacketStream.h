@@ -2,17 +2,13 @@
 
 #include <cstdint>
 
+#include "public/network/packet/PacketFrame.h"
 #include "util/CUtlBuffer.h"
 
 class IPacketListener;
 
-// The server's stream: packets back to back, each a 12-byte little-endian header (tag, body length,
-// opcode, sub-command) followed by the body. Tag 0x5343 marks a zlib-compressed body.
+// The server's stream: framed packets (PacketFrame.h) back to back.
 namespace packetstream {
-
-constexpr int kHeaderSize = 12;
-constexpr uint16_t kCompressedTag = 0x5343;
-constexpr int kMaxBodyLength = 0xFFFF;
 
 // Cuts every complete packet between the stream's get and put positions and hands each, in order, to the
 // listener (none: the packets are dropped). Incomplete bytes stay for the next call; consumed bytes are
