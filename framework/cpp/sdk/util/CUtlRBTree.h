@@ -332,28 +332,30 @@ private:
         return node;
     }
 
-    void RotateLeft(I elem) {
-        I right = RightChild(elem);
-        I rightLeft = LeftChild(right);
-        SetRightChild(elem, rightLeft);
-        if (rightLeft != InvalidIndex()) {
-            SetParent(rightLeft, elem);
+    // Rebalancing is written once for a side; the mirror case runs the same steps with the sides swapped.
+    enum Side { kLeft, kRight };
+    static Side Opposite(Side side) { return side == kLeft ? kRight : kLeft; }
+    I Child(I i, Side side) const { return side == kLeft ? LeftChild(i) : RightChild(i); }
+    void SetChild(I i, Side side, I child) {
+        if (side == kLeft) {
+            SetLeftChild(i, child);
+        } else {
+            SetRightChild(i, child);
         }
-        ReplaceChild(elem, right);
-        SetLeftChild(right, elem);
-        SetParent(elem, right);
     }
 
-    void RotateRight(I elem) {
-        I left = LeftChild(elem);
-        I leftRight = RightChild(left);
-        SetLeftChild(elem, leftRight);
-        if (leftRight != InvalidIndex()) {
-            SetParent(leftRight, elem);
+    // Rotating to the left lifts elem's right child into its place, and elem becomes that child's left.
+    void Rotate(I elem, Side direction) {
+        const Side from = Opposite(direction);
+        I up = Child(elem, from);
+        I inner = Child(up, direction);
+        SetChild(elem, from, inner);
+        if (inner != InvalidIndex()) {
+            SetParent(inner, elem);
         }
-        ReplaceChild(elem, left);
-        SetRightChild(left, elem);
-        SetParent(elem, left);
+        ReplaceChild(elem, up);
+        SetChild(up, direction, elem);
+        SetParent(elem, up);
     }
 
     // Puts replacement where node hangs from its parent (or at the root).
@@ -375,40 +377,23 @@ private:
         while (!IsRoot(elem) && IsRed(Parent(elem))) {
             I parent = Parent(elem);
             I grandparent = Parent(parent);
-            if (IsLeftChild(parent)) {
-                I uncle = RightChild(grandparent);
-                if (IsRed(uncle)) {
-                    SetColor(parent, BLACK);
-                    SetColor(uncle, BLACK);
-                    SetColor(grandparent, RED);
-                    elem = grandparent;
-                } else {
-                    if (IsRightChild(elem)) {
-                        elem = parent;
-                        RotateLeft(elem);
-                        parent = Parent(elem);
-                    }
-                    SetColor(parent, BLACK);
-                    SetColor(grandparent, RED);
-                    RotateRight(grandparent);
-                }
+            const Side side = IsLeftChild(parent) ? kLeft : kRight;
+            const Side other = Opposite(side);
+            I uncle = Child(grandparent, other);
+            if (IsRed(uncle)) {
+                SetColor(parent, BLACK);
+                SetColor(uncle, BLACK);
+                SetColor(grandparent, RED);
+                elem = grandparent;
             } else {
-                I uncle = LeftChild(grandparent);
-                if (IsRed(uncle)) {
-                    SetColor(parent, BLACK);
-                    SetColor(uncle, BLACK);
-                    SetColor(grandparent, RED);
-                    elem = grandparent;
-                } else {
-                    if (IsLeftChild(elem)) {
-                        elem = parent;
-                        RotateRight(elem);
-                        parent = Parent(elem);
-                    }
-                    SetColor(parent, BLACK);
-                    SetColor(grandparent, RED);
-                    RotateLeft(grandparent);
+                if (elem == Child(parent, other)) {
+                    elem = parent;
+                    Rotate(elem, side);
+                    parent = Parent(elem);
                 }
+                SetColor(parent, BLACK);
+                SetColor(grandparent, RED);
+                Rotate(grandparent, other);
             }
         }
         SetColor(m_Root, BLACK);
@@ -463,56 +448,31 @@ private:
 
     void RemoveRebalance(I x, I xParent) {
         while (x != m_Root && IsBlack(x)) {
-            if (x == LeftChild(xParent)) {
-                I w = RightChild(xParent);
-                if (IsRed(w)) {
-                    SetColor(w, BLACK);
-                    SetColor(xParent, RED);
-                    RotateLeft(xParent);
-                    w = RightChild(xParent);
-                }
-                if (IsBlack(LeftChild(w)) && IsBlack(RightChild(w))) {
-                    SetColor(w, RED);
-                    x = xParent;
-                    xParent = Parent(x);
-                } else {
-                    if (IsBlack(RightChild(w))) {
-                        SetColor(LeftChild(w), BLACK);
-                        SetColor(w, RED);
-                        RotateRight(w);
-                        w = RightChild(xParent);
-                    }
-                    SetColor(w, Color(xParent));
-                    SetColor(xParent, BLACK);
-                    SetColor(RightChild(w), BLACK);
-                    RotateLeft(xParent);
-                    x = m_Root;
-                }
+            const Side side = x == LeftChild(xParent) ? kLeft : kRight;
+            const Side other = Opposite(side);
+            I w = Child(xParent, other);
+            if (IsRed(w)) {
+                SetColor(w, BLACK);
+                SetColor(xParent, RED);
+                Rotate(xParent, side);
+                w = Child(xParent, other);
+            }
+            if (IsBlack(Child(w, side)) && IsBlack(Child(w, other))) {
+                SetColor(w, RED);
+                x = xParent;
+                xParent = Parent(x);
             } else {
-                I w = LeftChild(xParent);
-                if (IsRed(w)) {
-                    SetColor(w, BLACK);
-                    SetColor(xParent, RED);
-                    RotateRight(xParent);
-                    w = LeftChild(xParent);
-                }
-                if (IsBlack(RightChild(w)) && IsBlack(LeftChild(w))) {
+                if (IsBlack(Child(w, other))) {
+                    SetColor(Child(w, side), BLACK);
                     SetColor(w, RED);
-                    x = xParent;
-                    xParent = Parent(x);
-                } else {
-                    if (IsBlack(LeftChild(w))) {
-                        SetColor(RightChild(w), BLACK);
-                        SetColor(w, RED);
-                        RotateLeft(w);
-                        w = LeftChild(xParent);
-                    }
-                    SetColor(w, Color(xParent));
-                    SetColor(xParent, BLACK);
-                    SetColor(LeftChild(w), BLACK);
-                    RotateRight(xParent);
-                    x = m_Root;
+                    Rotate(w, other);
+                    w = Child(xParent, other);
                 }
+                SetColor(w, Color(xParent));
+                SetColor(xParent, BLACK);
+                SetColor(Child(w, other), BLACK);
+                Rotate(xParent, side);
+                x = m_Root;
             }
         }
         if (x != InvalidIndex()) {
@@ -535,6 +495,11 @@ private:
                 new (&m_Elements[i].m_Data) T(other.m_Elements[i].m_Data);
             }
         }
+        TakeShape(other);
+    }
+
+    // The root, counts and free list of other, over the nodes now in m_Elements.
+    void TakeShape(const CUtlRBTree& other) {
         m_Root = other.m_Root;
         m_NumElements = other.m_NumElements;
         m_LastAlloc = other.m_LastAlloc;
@@ -545,11 +510,7 @@ private:
     void TakeFrom(CUtlRBTree& other) {
         Purge();
         m_Elements.TakeFrom(other.m_Elements);
-        m_Root = other.m_Root;
-        m_NumElements = other.m_NumElements;
-        m_LastAlloc = other.m_LastAlloc;
-        m_FirstFree = other.m_FirstFree;
-        m_pElements = m_Elements.Base();
+        TakeShape(other);
         other.m_Root = InvalidIndex();
         other.m_NumElements = 0;
         other.m_LastAlloc = 0;
