@@ -26,6 +26,19 @@ int ClampToInt(long long v) {
     return static_cast<int>(v);
 }
 
+// A get or put position moved as SeekGet and SeekPut say; an unknown seek type leaves it.
+int Seeked(int position, int size, CUtlBuffer::SeekType_t type, int offset) {
+    switch (type) {
+        case CUtlBuffer::SEEK_HEAD:
+            return offset;
+        case CUtlBuffer::SEEK_CURRENT:
+            return ClampToInt(static_cast<long long>(position) + offset);
+        case CUtlBuffer::SEEK_TAIL:
+            return ClampToInt(static_cast<long long>(size) - offset);
+    }
+    return position;
+}
+
 }  // namespace
 
 CUtlBuffer::CUtlBuffer(int growSize, int startSize, bool text)
@@ -277,17 +290,7 @@ int CUtlBuffer::Scanf(const char* pFormat, ...) {
 }
 
 void CUtlBuffer::SeekGet(SeekType_t type, int offset) {
-    switch (type) {
-        case SEEK_HEAD:
-            m_Get = offset;
-            break;
-        case SEEK_CURRENT:
-            m_Get = ClampToInt(static_cast<long long>(m_Get) + offset);
-            break;
-        case SEEK_TAIL:
-            m_Get = ClampToInt(static_cast<long long>(m_Memory.NumAllocated()) - offset);
-            break;
-    }
+    m_Get = Seeked(m_Get, m_Memory.NumAllocated(), type, offset);
 }
 
 bool CUtlBuffer::CheckPut(int size) {
@@ -442,15 +445,5 @@ void CUtlBuffer::PutCUtlBuffer(const CUtlBuffer& other) {
 }
 
 void CUtlBuffer::SeekPut(SeekType_t type, int offset) {
-    switch (type) {
-        case SEEK_HEAD:
-            m_Put = offset;
-            break;
-        case SEEK_CURRENT:
-            m_Put = ClampToInt(static_cast<long long>(m_Put) + offset);
-            break;
-        case SEEK_TAIL:
-            m_Put = ClampToInt(static_cast<long long>(m_Memory.NumAllocated()) - offset);
-            break;
-    }
+    m_Put = Seeked(m_Put, m_Memory.NumAllocated(), type, offset);
 }
