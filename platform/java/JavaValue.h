@@ -54,37 +54,21 @@ namespace detail {
 template <typename T>
 struct JavaTypeOf;
 template <>
-struct JavaTypeOf<bool> {
-    static constexpr JavaType value = JavaType::Boolean;
-};
+struct JavaTypeOf<bool> : std::integral_constant<JavaType, JavaType::Boolean> {};
 template <>
-struct JavaTypeOf<std::int32_t> {
-    static constexpr JavaType value = JavaType::Int;
-};
+struct JavaTypeOf<std::int32_t> : std::integral_constant<JavaType, JavaType::Int> {};
 template <>
-struct JavaTypeOf<std::int64_t> {
-    static constexpr JavaType value = JavaType::Long;
-};
+struct JavaTypeOf<std::int64_t> : std::integral_constant<JavaType, JavaType::Long> {};
 template <>
-struct JavaTypeOf<float> {
-    static constexpr JavaType value = JavaType::Float;
-};
+struct JavaTypeOf<float> : std::integral_constant<JavaType, JavaType::Float> {};
 template <>
-struct JavaTypeOf<double> {
-    static constexpr JavaType value = JavaType::Double;
-};
+struct JavaTypeOf<double> : std::integral_constant<JavaType, JavaType::Double> {};
 template <>
-struct JavaTypeOf<std::string> {
-    static constexpr JavaType value = JavaType::String;
-};
+struct JavaTypeOf<std::string> : std::integral_constant<JavaType, JavaType::String> {};
 template <>
-struct JavaTypeOf<ByteArray> {
-    static constexpr JavaType value = JavaType::Bytes;
-};
+struct JavaTypeOf<ByteArray> : std::integral_constant<JavaType, JavaType::Bytes> {};
 template <>
-struct JavaTypeOf<void> {
-    static constexpr JavaType value = JavaType::Void;
-};
+struct JavaTypeOf<void> : std::integral_constant<JavaType, JavaType::Void> {};
 
 template <typename F>
 struct CallableTraits : CallableTraits<decltype(&F::operator())> {};
