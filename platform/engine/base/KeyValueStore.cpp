@@ -34,39 +34,32 @@ void KeyValueStore::set(const std::string& key, Value value) {
     writeLocked();
 }
 
-bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+template <typename T>
+T KeyValueStore::get(const std::string& key, const T& defaultValue, T (Value::*as)() const) {
     std::lock_guard<std::mutex> lock(_mutex);
     ensureLoaded();
     auto it = _values.find(key);
-    return it == _values.end() ? defaultValue : it->second.asBool();
+    return it == _values.end() ? defaultValue : (it->second.*as)();
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    return get<bool>(key, defaultValue, &Value::asBool);
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    ensureLoaded();
-    auto it = _values.find(key);
-    return it == _values.end() ? defaultValue : it->second.asInt();
+    return get<int>(key, defaultValue, &Value::asInt);
 }
 
 float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    ensureLoaded();
-    auto it = _values.find(key);
-    return it == _values.end() ? defaultValue : it->second.asFloat();
+    return get<float>(key, defaultValue, &Value::asFloat);
 }
 
 double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    ensureLoaded();
-    auto it = _values.find(key);
-    return it == _values.end() ? defaultValue : it->second.asDouble();
+    return get<double>(key, defaultValue, &Value::asDouble);
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    ensureLoaded();
-    auto it = _values.find(key);
-    return it == _values.end() ? defaultValue : it->second.asString();
+    return get<std::string>(key, defaultValue, &Value::asString);
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {

@@ -41,6 +41,9 @@ private:
     // Under the lock: the map of the current writable folder.
     void ensureLoaded();
     void set(const std::string& key, Value value);
+    // The value under key read with `as`, or defaultValue when there is none.
+    template <typename T>
+    T get(const std::string& key, const T& defaultValue, T (Value::*as)() const);
     bool writeLocked();
 
     std::mutex _mutex;
