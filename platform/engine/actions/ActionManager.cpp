@@ -50,47 +50,37 @@ void ActionManager::removeAllActions() {
     for (Element* element : elements) removeAllActionsFromTarget(element->target);
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+template <typename Match>
+void ActionManager::stopMatching(Node* target, bool all, Match match) {
     Element* element = find(target);
     if (!element) return;
-    for (std::size_t i = 0; i < element->slots.size(); ++i) stopSlot(element, i);
+    for (std::size_t i = 0; i < element->slots.size(); ++i) {
+        Action* a = element->slots[i].action;
+        if (a && match(a)) {
+            stopSlot(element, i);
+            if (!all) break;
+        }
+    }
     if (!_updating) sweep();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    stopMatching(target, true, [](Action*) { return true; });
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Element* element = find(action->getOriginalTarget());
-    if (!element) return;
-    for (std::size_t i = 0; i < element->slots.size(); ++i) {
-        if (element->slots[i].action == action) {
-            stopSlot(element, i);
-            break;
-        }
-    }
-    if (!_updating) sweep();
+    stopMatching(action->getOriginalTarget(), false, [action](Action* a) { return a == action; });
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Element* element = find(target);
-    if (!element || tag == Action::INVALID_TAG) return;
-    for (std::size_t i = 0; i < element->slots.size(); ++i) {
-        Action* a = element->slots[i].action;
-        if (a && a->getTag() == tag) {
-            stopSlot(element, i);
-            break;
-        }
-    }
-    if (!_updating) sweep();
+    if (tag == Action::INVALID_TAG) return;
+    stopMatching(target, false, [tag](Action* a) { return a->getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    Element* element = find(target);
-    if (!element || tag == Action::INVALID_TAG) return;
-    for (std::size_t i = 0; i < element->slots.size(); ++i) {
-        Action* a = element->slots[i].action;
-        if (a && a->getTag() == tag) stopSlot(element, i);
-    }
-    if (!_updating) sweep();
+    if (tag == Action::INVALID_TAG) return;
+    stopMatching(target, true, [tag](Action* a) { return a->getTag() == tag; });
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

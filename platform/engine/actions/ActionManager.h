@@ -56,6 +56,9 @@ private:
 
     Element* find(const Node* target) const;
     void stopSlot(Element* element, std::size_t index);
+    // Stops the target's actions that match: the first one only, or all; then sweeps outside a pass.
+    template <typename Match>
+    void stopMatching(Node* target, bool all, Match match);
     void sweep();
 
     std::vector<Element*> _elements;  // in the order targets got their first action
