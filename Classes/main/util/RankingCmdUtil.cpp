@@ -27,38 +27,26 @@ void RankingCmdUtil::RemovePacketDelegate(IPacketDelegate* delegate) {
     }
 }
 
-void RankingCmdUtil::Send(PacketBase& packet) {
-    if (m_packetDelegate) {
-        m_packetDelegate->SendPacket(packet);
+void RankingCmdUtil::SendRequest(int kind, std::initializer_list<int> values) {
+    if (!m_packetDelegate) {
+        return;
     }
+    PacketBase packet(network::opcode::kReqRanking, kind);
+    for (int value : values) {
+        packet.GetBody().PutInt(value);
+    }
+    m_packetDelegate->SendPacket(packet);
 }
 
 void RankingCmdUtil::SendReqRankList(int type, int start, int count) {
-    PacketBase packet(network::opcode::kReqRanking, KIND_RANK_LIST);
-    packet.GetBody().PutInt(type);
-    packet.GetBody().PutInt(start);
-    packet.GetBody().PutInt(count);
-    Send(packet);
+    SendRequest(KIND_RANK_LIST, {type, start, count});
 }
 
-void RankingCmdUtil::SendReqMyRankInfo(int type) {
-    PacketBase packet(network::opcode::kReqRanking, KIND_MY_RANK);
-    packet.GetBody().PutInt(type);
-    Send(packet);
-}
+void RankingCmdUtil::SendReqMyRankInfo(int type) { SendRequest(KIND_MY_RANK, {type}); }
 
-void RankingCmdUtil::SendReqOtherRankInfo(int type, int player) {
-    PacketBase packet(network::opcode::kReqRanking, KIND_OTHER_RANK);
-    packet.GetBody().PutInt(type);
-    packet.GetBody().PutInt(player);
-    Send(packet);
-}
+void RankingCmdUtil::SendReqOtherRankInfo(int type, int player) { SendRequest(KIND_OTHER_RANK, {type, player}); }
 
-void RankingCmdUtil::SendReqTotalValue(int type) {
-    PacketBase packet(network::opcode::kReqRanking, KIND_TOTAL_VALUE);
-    packet.GetBody().PutInt(type);
-    Send(packet);
-}
+void RankingCmdUtil::SendReqTotalValue(int type) { SendRequest(KIND_TOTAL_VALUE, {type}); }
 
 void RankingCmdUtil::OnPacketArrived(PacketBase& packet) {
     if (packet.GetOpcode() == network::opcode::kRanking) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "base/NiPointer.h"
 #include "network/PacketHandler.h"
 #include "public/network/packet/IPacketListener.h"
@@ -67,7 +69,8 @@ public:
 private:
     RankingCmdUtil();
 
-    void Send(PacketBase& packet);
+    // One request of that kind, its body the ints in order; dropped without a packet delegate.
+    void SendRequest(int kind, std::initializer_list<int> values);
 
     NiPointer<PacketHandler> m_packetHandler;
     IDelegate* m_delegate;
