@@ -27,8 +27,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
         delete layer;
         return nullptr;
     }
-    layer->autorelease();
-    return layer;
+    return autoreleased(layer);
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

@@ -18,8 +18,7 @@ TransitionScene* TransitionScene::create(Kind kind, float duration, Scene* scene
     if (!scene) return nullptr;
     auto* transition = new TransitionScene(kind, duration, scene);
     transition->init();
-    transition->autorelease();
-    return transition;
+    return autoreleased(transition);
 }
 
 TransitionScene::TransitionScene(Kind kind, float duration, Scene* scene)

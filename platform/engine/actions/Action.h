@@ -82,11 +82,4 @@ protected:
     bool _done = false;
 };
 
-// Autoreleases a newly made action (the create functions' common tail).
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 }  // namespace engine

@@ -41,8 +41,7 @@ AssetsManager* AssetsManager::create(const std::string& packageUrl, const std::s
         m->release();
         return nullptr;
     }
-    m->autorelease();
-    return m;
+    return autoreleased(m);
 }
 
 AssetsManager::AssetsManager(const std::string& packageUrl, const std::string& versionFileUrl,

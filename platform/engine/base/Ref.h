@@ -26,6 +26,13 @@ private:
     std::atomic<unsigned int> _referenceCount;
 };
 
+// Autoreleases a newly made object and returns it (the create functions' common tail).
+template <typename T>
+inline T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 // Drops a reference held in `p` (if any) and nulls it.
 template <typename T>
 inline void safeRelease(T*& p) {

@@ -3,9 +3,7 @@
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
@@ -18,11 +16,7 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
     return copy;
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new EventListenerKeyboard();
-    listener->autorelease();
-    return listener;
-}
+EventListenerKeyboard* EventListenerKeyboard::create() { return autoreleased(new EventListenerKeyboard()); }
 
 EventListenerKeyboard* EventListenerKeyboard::clone() const {
     EventListenerKeyboard* copy = create();

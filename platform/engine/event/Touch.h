@@ -8,11 +8,7 @@ namespace engine {
 // One finger, in engine (design) coordinates with the origin at the lower left.
 class Touch : public Ref {
 public:
-    static Touch* create(int id, const Vec2& location) {
-        auto* touch = new Touch(id, location);
-        touch->autorelease();
-        return touch;
-    }
+    static Touch* create(int id, const Vec2& location) { return autoreleased(new Touch(id, location)); }
 
     int getID() const { return _id; }
     Vec2 getLocation() const { return _location; }

@@ -7,9 +7,7 @@ namespace engine {
 GLView* GLView::create(const std::string& name) { return createWithFrameSize(name, Size(1920, 1080)); }
 
 GLView* GLView::createWithFrameSize(const std::string& name, const Size& frameSize) {
-    auto* view = new GLView(name, frameSize);
-    view->autorelease();
-    return view;
+    return autoreleased(new GLView(name, frameSize));
 }
 
 GLView::GLView(const std::string& name, const Size& frameSize)
