@@ -78,13 +78,10 @@ ClientFrame ReadFrame(TcpPeer& peer) {
     ClientFrame frame;
     const std::vector<uint8_t> header = peer.Read(packetstream::kHeaderSize);
     if (header.size() != static_cast<size_t>(packetstream::kHeaderSize)) return frame;
-    auto u32 = [&header](int at) {
-        return static_cast<uint32_t>(header[at]) | (static_cast<uint32_t>(header[at + 1]) << 8) |
-               (static_cast<uint32_t>(header[at + 2]) << 16) | (static_cast<uint32_t>(header[at + 3]) << 24);
-    };
-    const size_t length = header[2] | (header[3] << 8);
-    frame.opcode = u32(4);
-    frame.subCmd = u32(8);
+    const packetstream::FrameHeader read = packetstream::ReadHeader(header.data());
+    const size_t length = read.length;
+    frame.opcode = read.opcode;
+    frame.subCmd = read.subCmd;
     frame.body = peer.Read(length);
     frame.ok = frame.body.size() == length;
     return frame;

@@ -109,9 +109,10 @@ public:
         for (;;) {
             FrameReader::Result result = reader_.Next(frame);
             if (result != FrameReader::Result::kNeedMore) {
-                auto byte = [this](std::size_t at) { return static_cast<unsigned char>(raw_[consumed_ + at]); };
-                lastTag_ = byte(0) | byte(1) << 8;
-                consumed_ += kFrameHeaderSize + (byte(2) | byte(3) << 8);
+                const packetstream::FrameHeader header =
+                    packetstream::ReadHeader(reinterpret_cast<const unsigned char*>(raw_.data()) + consumed_);
+                lastTag_ = header.tag;
+                consumed_ += kFrameHeaderSize + header.length;
                 return result == FrameReader::Result::kFrame;
             }
             char chunk[4096];
