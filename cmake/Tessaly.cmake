@@ -12,6 +12,14 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
 
+# ccache, when installed, shares compiled objects between build folders and checkouts of the same sources.
+find_program(TESSALY_CCACHE ccache)
+if(TESSALY_CCACHE)
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${TESSALY_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
 add_compile_options(-Wall -Wextra)
 if(TESSALY_WERROR)
   add_compile_options(-Werror)
