@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/Clock.h"
+#include "engine/base/ObserverList.h"
 #include "engine/platform/FileUtils.h"
 #include "fmod/fmod.hpp"
 #include "fmod/fmod_errors.h"
@@ -50,9 +51,18 @@ std::string ResolvePath(const char* name) {
     return path;
 }
 
+engine::ObserverList<standin::PlayRecord>& playObservers() {
+    static auto* all = new engine::ObserverList<standin::PlayRecord>();
+    return *all;
+}
+
 }  // namespace
 
 namespace standin {
+int AddPlayObserver(std::function<void(const PlayRecord& record)> observer) {
+    return playObservers().add(std::move(observer));
+}
+void RemovePlayObserver(int id) { playObservers().remove(id); }
 void SetClock(std::function<double()> nowMs) { settings().clock = std::move(nowMs); }
 void SetVersion(unsigned int version) { settings().version = version; }
 void SetAssetRoot(const std::string& folder) { settings().assetRoot = folder; }
@@ -184,6 +194,7 @@ FMOD_RESULT System::createSound(const char* name_or_data, FMOD_MODE mode, FMOD_C
 
     std::unique_ptr<Sound> s(new Sound());
     s->system_ = this;
+    s->name_ = name_or_data;
     s->path_ = path;
     s->mode_ = mode;
     s->sampleRate_ = info.samplerate;
@@ -215,6 +226,7 @@ FMOD_RESULT System::playSound(Sound* sound, ChannelGroup* /*channelgroup*/, bool
     c->lastTickMs_ = Now();
     if (channel) *channel = c.get();
     channels_.push_back(std::move(c));
+    playObservers().notify(standin::PlayRecord{sound->name_, sound->path_});
     return FMOD_OK;
 }
 

@@ -115,6 +115,7 @@ private:
     friend class Channel;
     Sound() = default;
     System* system_ = nullptr;
+    std::string name_;  // as createSound was given it
     std::string path_;
     FMOD_MODE mode_ = 0;
     unsigned int lengthMs_ = 0;
@@ -216,8 +217,17 @@ void SetClock(std::function<double()> nowMs);
 void SetVersion(unsigned int version);
 // The folder that stands for "file:///android_asset/" (default: the engine's resource root).
 void SetAssetRoot(const std::string& folder);
-// Back to the defaults above.
+// Back to the defaults above (play observers stay).
 void Reset();
+// Told of every sound that a channel starts: the name as createSound was given it ("file:///android_asset/
+// sound/a.mp3") and the file it stands for. Observers run on the thread that plays (the engine thread); the
+// functions may be called from any thread.
+struct PlayRecord {
+    std::string name;
+    std::string path;
+};
+int AddPlayObserver(std::function<void(const PlayRecord& record)> observer);
+void RemovePlayObserver(int id);
 }  // namespace standin
 
 }  // namespace FMOD

@@ -58,6 +58,7 @@ const Method kMethods[] = {
     {"closeActivity", "(I)V"},          {"APIDelegate", kStringString},  {"getReachableStatus", "()I"},
     {"openScanQRCodeActivity", "()V"},  {"openHtmlWeb", kStringString},  {"openAppMarket", "()V"},
     {"requestOrientation", kString},    {"startVoiceListening", "()V"}, {"stopVoiceListening", "()V"},
+    {"chkBuddyType", "()V"},            {"chkUpdate", kStringString},
 };
 
 }  // namespace
@@ -109,6 +110,11 @@ void HostActivity::Register(const std::string& className) {
                       [] { Record("startVoiceListening", {}, "startVoiceListening"); });
     calls.addFunction(className, "stopVoiceListening", "()V",
                       [] { Record("stopVoiceListening", {}, "stopVoiceListening"); });
+    // The update check's calls: recorded only; nothing is downloaded or installed.
+    calls.addFunction(className, "chkBuddyType", "()V", [] { Record("chkBuddyType", {}, "chkBuddyType"); });
+    calls.addFunction(className, "chkUpdate", kStringString, [](const std::string& version, const std::string& path) {
+        Record("chkUpdate", {version, path}, "chkUpdate");
+    });
 }
 
 void HostActivity::Unregister() {

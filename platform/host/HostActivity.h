@@ -33,7 +33,8 @@ public:
     static NativeCall VoiceListeningDone(const std::string& text, const java::ByteArray& audio);
 
     // Registers closeActivity, APIDelegate, getReachableStatus, openScanQRCodeActivity, openHtmlWeb,
-    // openAppMarket, requestOrientation, startVoiceListening and stopVoiceListening under the class name.
+    // openAppMarket, requestOrientation, startVoiceListening, stopVoiceListening, chkBuddyType and
+    // chkUpdate (version, path) under the class name.
     static void Register(const std::string& className = kDefaultClassName);
     static void Unregister();
     static std::string ClassName();

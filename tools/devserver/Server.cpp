@@ -50,6 +50,34 @@ void Server::AddModule(std::unique_ptr<Module> module) {
 
 std::string Server::DataPath(const std::string& relative) const { return options_.dataDir + "/" + relative; }
 
+void Server::SetRecordHook(RecordHook hook) {
+    std::lock_guard<std::mutex> lock(recordMutex_);
+    recordHook_ = std::move(hook);
+}
+
+void Server::Record(const std::string& text) {
+    RecordHook hook;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex_);
+        hook = recordHook_;
+    }
+    if (hook) {
+        hook(text);
+    } else {
+        Msg("devserver: %s\n", text.c_str());
+    }
+}
+
+std::string RequestRecord(const httplib::Request& request, const std::vector<std::string>& values) {
+    std::string text = request.method + " " + request.path;
+    for (const std::string& name : values) {
+        if (request.has_param(name)) {
+            text += " " + name + "=" + request.get_param_value(name);
+        }
+    }
+    return text;
+}
+
 std::string Server::BaseUrl() const {
     return "http://" + std::string(kLoopbackHost) + ":" + std::to_string(HttpPort()) + "/";
 }

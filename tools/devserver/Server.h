@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,13 @@ public:
     const std::vector<OpcodeInfo>& Opcodes() const { return opcodes_; }
 
     SocketServer& Sockets() { return sockets_; }
+
+    // What a client did that a watcher of the server wants to see ("watch log of video 12 by user 10001"),
+    // from any module on any thread. The hook gets it (the desktop host prints "devserver: <text>"); without
+    // one it goes to the log. A record never holds a token or a whole query: RequestRecord picks the values.
+    using RecordHook = std::function<void(const std::string& text)>;
+    void SetRecordHook(RecordHook hook);
+    void Record(const std::string& text);
     // The installed module of type T, or null.
     template <class T>
     T* Find() const {
@@ -73,6 +82,12 @@ private:
     SocketServer sockets_;
     bool started_ = false;
     bool running_ = false;
+    std::mutex recordMutex_;
+    RecordHook recordHook_;
 };
+
+// "GET /IOS/NewQRLMList userid=10001 wid=120": the method, the path and the named query or form values
+// that the request carries, in the order named (the others, tokens and signatures among them, left out).
+std::string RequestRecord(const httplib::Request& request, const std::vector<std::string>& values);
 
 }  // namespace devserver

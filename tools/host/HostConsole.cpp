@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -12,11 +13,15 @@
 #include "HostSession.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/testing/TestKit.h"
 #include "engine/ui/nodes/Menu.h"
+#include "engine/ui/media/WebView.h"
 #include "engine/ui/testing/UiTestKit.h"
 #include "host/EngineJavaHelper.h"
+#include "host/HostActivity.h"
 #include "util/CoverLayer.h"
 #include "util/ModalAlertDialog.h"
 
@@ -60,6 +65,63 @@ bool ParseSeconds(const std::string& text, double& seconds) {
     return end && *end == '\0' && end != text.c_str() && seconds >= 0 && seconds < 86400;
 }
 
+// A finite coordinate or distance in design points.
+bool ParsePoints(const std::string& text, float& value) {
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (!end || *end != '\0' || end == text.c_str() || !(parsed > -100000.0 && parsed < 100000.0)) {
+        return false;
+    }
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Says why nothing was touched: no match at all, or a match that is hidden or has no size.
+void SayUntouched(const std::string& selector, const char* what) {
+    if (!engine::testing::findNode(selector)) {
+        Output::Say("host: nothing matches " + Quoted(selector));
+    } else {
+        Output::Say("host: " + Quoted(selector) + " is hidden or has no size: no " + what);
+    }
+}
+
+void Drag(const engine::Vec2& from, const engine::Vec2& by) {
+    constexpr int kSteps = 10;
+    std::vector<engine::Vec2> path;
+    for (int i = 1; i <= kSteps; ++i) {
+        path.push_back(from + by * (static_cast<float>(i) / kSteps));
+    }
+    engine::testing::drag(from, path);
+}
+
+// The page the user sees: the newest web view that is showing.
+engine::ui::WebView* OpenWebView() {
+    const std::vector<engine::ui::WebView*> views = engine::ui::WebView::liveViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if ((*it)->isVisibleInTree() && (*it)->isRunning()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+// The orientation the view has now, as the host activity names it.
+std::string PresentOrientation() {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (view && view->getFrameSize().width < view->getFrameSize().height) {
+        return "portrait";
+    }
+    return "landscape";
+}
+
+void CallActivityNative(const host::HostActivity::NativeCall& call) {
+    if (!host::HostActivity::CallNative(call)) {
+        Output::Say("host: the core has no native " + call.method);
+    }
+}
+
 }  // namespace
 
 // Lines of standard input, read on a thread of its own; the thread is left to the process end, since a read
@@ -86,17 +148,54 @@ Console::Console(Session& session) : m_session(session) {}
 
 Console::~Console() = default;
 
-bool Console::LoadScript(const std::string& path, std::string& error) {
+bool Console::ReadScript(const std::string& path, const std::shared_ptr<const std::vector<std::string>>& outer,
+                         std::deque<Line>& lines, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    const std::string key = ec ? path : canonical.string();
+    if (outer) {
+        for (const std::string& file : *outer) {
+            if (file == key) {
+                std::string chain;
+                for (const std::string& f : *outer) {
+                    chain += f + " -> ";
+                }
+                error = "the script includes itself: " + chain + key;
+                return false;
+            }
+        }
+    }
     std::ifstream in(path);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(path, ec)) {
         error = "cannot read the script " + path;
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        m_script.push_back(line);
+    auto files = std::make_shared<std::vector<std::string>>(outer ? *outer : std::vector<std::string>());
+    files->push_back(key);
+    std::string text;
+    while (std::getline(in, text)) {
+        lines.push_back(Line{text, files});
     }
     return true;
+}
+
+bool Console::LoadScript(const std::string& path, std::string& error) {
+    return ReadScript(path, nullptr, m_script, error);
+}
+
+void Console::Include(const Line& from, const std::string& file) {
+    std::filesystem::path path(file);
+    if (path.is_relative() && from.files && !from.files->empty()) {
+        path = std::filesystem::path(from.files->back()).parent_path() / path;
+    }
+    std::deque<Line> lines;
+    std::string error;
+    if (!ReadScript(path.string(), from.files, lines, error)) {
+        Output::Say("host: " + error);
+        Finish(2);
+        return;
+    }
+    m_script.insert(m_script.begin(), lines.begin(), lines.end());
 }
 
 std::vector<std::string> Console::Words(const std::string& line) {
@@ -133,7 +232,7 @@ std::vector<std::string> Console::Words(const std::string& line) {
     return words;
 }
 
-bool Console::NextLine(std::string& line) {
+bool Console::NextLine(Line& line) {
     if (!m_script.empty()) {
         line = m_script.front();
         m_script.pop_front();
@@ -145,19 +244,19 @@ bool Console::NextLine(std::string& line) {
     }
     std::lock_guard<std::mutex> lock(m_input->mutex);
     if (!m_input->lines.empty()) {
-        line = m_input->lines.front();
+        line = Line{m_input->lines.front(), nullptr};
         m_input->lines.pop_front();
         return true;
     }
     if (m_input->ended) {
-        line = "quit";
+        line = Line{"quit", nullptr};
         return true;
     }
     return false;
 }
 
 void Console::Step() {
-    std::string line;
+    Line line;
     // A wait that times out finishes the run.
     while (!Waiting() && !m_finished && NextLine(line)) {
         Run(line);
@@ -166,7 +265,7 @@ void Console::Step() {
 
 void Console::Wait(double seconds, const std::string& text) {
     m_waiting = true;
-    m_until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    m_until = engine::Clock::get().now() + seconds;
     m_waitText = text;
 }
 
@@ -183,7 +282,7 @@ bool Console::Waiting() {
             return false;
         }
     }
-    if (Clock::now() < m_until) {
+    if (engine::Clock::get().now() < m_until) {
         return true;
     }
     m_waiting = false;
@@ -199,21 +298,63 @@ void Console::Finish(int code) {
     m_exitCode = code;
 }
 
-void Console::Run(const std::string& line) {
-    const std::vector<std::string> words = Words(line);
+void Console::Run(const Line& line) {
+    const std::vector<std::string> words = Words(line.text);
     if (words.empty()) {
         return;
     }
-    Output::Echo(line);
+    Output::Echo(line.text);
     const std::string& command = words[0];
     const std::size_t argc = words.size() - 1;
     auto usage = [](const std::string& text) { Output::Say("host: usage: " + text); };
     if (command == "tap") {
-        if (argc != 1) return usage("tap NAME");
-        if (!engine::testing::tap(words[1])) Output::Say("host: no widget \"" + words[1] + "\" to tap");
+        if (argc != 1) return usage("tap SELECTOR");
+        if (!engine::testing::tap(words[1])) SayUntouched(words[1], "tap");
     } else if (command == "type") {
-        if (argc != 2) return usage("type NAME TEXT");
-        if (!engine::testing::typeInto(words[1], words[2])) Output::Say("host: no edit box \"" + words[1] + "\"");
+        if (argc != 2) return usage("type SELECTOR TEXT");
+        if (!engine::testing::typeInto(words[1], words[2])) {
+            if (!engine::testing::findNode(words[1])) {
+                Output::Say("host: nothing matches " + Quoted(words[1]));
+            } else {
+                Output::Say("host: no edit box to type into at " + Quoted(words[1]));
+            }
+        }
+    } else if (command == "drag") {
+        float v[4] = {0, 0, 0, 0};
+        if (argc == 3 && ParsePoints(words[2], v[0]) && ParsePoints(words[3], v[1])) {
+            engine::Node* node = engine::testing::touchTarget(words[1]);
+            if (!node) return SayUntouched(words[1], "drag");
+            Drag(engine::testing::worldCenter(node), engine::Vec2(v[0], v[1]));
+        } else if (argc == 4 && ParsePoints(words[1], v[0]) && ParsePoints(words[2], v[1]) &&
+                   ParsePoints(words[3], v[2]) && ParsePoints(words[4], v[3])) {
+            Drag(engine::Vec2(v[0], v[1]), engine::Vec2(v[2], v[3]));
+        } else {
+            return usage("drag SELECTOR DX DY | drag X Y DX DY");
+        }
+    } else if (command == "show") {
+        if (argc != 1) return usage("show SELECTOR");
+        engine::Node* node = engine::testing::findNode(words[1]);
+        if (!node) return Output::Say("host: nothing matches " + Quoted(words[1]));
+        Output::Say("show: " + engine::testing::dumpLine(node));
+    } else if (command == "page") {
+        if (argc != 1) return usage("page URL");
+        engine::ui::WebView* view = OpenWebView();
+        if (!view) return Output::Say("host: no web view is open");
+        view->deliverUrl(words[1]);
+    } else if (command == "host-answer") {
+        if (argc != 3) return usage("host-answer COMMAND KEY VALUE");
+        host::HostActivity::AnswerWith("APIDelegate:" + words[1], host::HostActivity::ApiReturn(words[2], words[3]));
+    } else if (command == "api-return") {
+        if (argc != 2) return usage("api-return KEY VALUE");
+        CallActivityNative(host::HostActivity::ApiReturn(words[1], words[2]));
+    } else if (command == "open") {
+        if (argc < 1 || argc > 2) return usage("open PARAM [ORIENTATION]");
+        const std::string orientation = argc == 2 ? words[2] : PresentOrientation();
+        CallActivityNative(host::HostActivity::NativeCall{
+            "nativeChangeState", "(Ljava/lang/String;Ljava/lang/String;)V", java::makeArgs(words[1], orientation)});
+    } else if (command == "include") {
+        if (argc != 1) return usage("include FILE");
+        Include(line, words[1]);
     } else if (command == "back") {
         engine::testing::pressBack();
     } else if (command == "answer") {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -12,11 +11,26 @@ namespace desktop {
 class Session;
 
 // The host's commands, from a script file first and then from standard input, one a line ("#" starts a
-// comment; a quoted word may hold blanks):
-//   tap NAME             tap the widget of that name in the running scene
-//   type NAME TEXT       type into the edit box or text field of that name
+// comment; a quoted word may hold blanks). SEL is a widget selector: NAME, a path A/B of names or #TAG,
+// SEL@N for the N-th match, or text:TEXT (engine/ui/testing/Selector.h). Points and moves are in design
+// points, y up.
+//   tap SEL              tap the widget
+//   type SEL TEXT        type into the edit box or text field (or the first one below the node)
+//   drag SEL DX DY       press the widget, move by (DX, DY) in ten steps, lift
+//   drag X Y DX DY       the same from a point
+//   show SEL             print the node's line of the scene dump
 //   back                 press the back key
 //   answer INDEX         press button INDEX (0 or 1) of the dialog showing
+//   page URL             the open web view navigates to URL (a page, or a call of the page's script scheme)
+//   host-answer COMMAND KEY VALUE
+//                        from now on, APIDelegate(COMMAND, ...) is answered with nativeAPIReturn(KEY, VALUE)
+//                        a pass later
+//   api-return KEY VALUE the host calls nativeAPIReturn(KEY, VALUE) now
+//   open PARAM [ORIENTATION]
+//                        the host switches module: nativeChangeState(PARAM, ORIENTATION); without one, the
+//                        view's present orientation
+//   include FILE         runs FILE's lines here (relative to the file that includes it); a file that cannot
+//                        be read, or one that includes itself again, ends the host with status 2
 //   wait SECONDS         let the app run
 //   wait-for TEXT [S]    let the app run until a line with TEXT has been printed after the line the
 //                        previous wait-for found (at most S seconds, 10 by default; the host fails after that)
@@ -25,7 +39,7 @@ class Session;
 //   connect              open a socket session on the first game server of the configuration
 //   drop                 let the in-process devserver drop the socket connection, as a lost network would
 //   quit [CODE]          end the host
-// The end of standard input quits.
+// The end of standard input quits. A selector that matches nothing is reported and the script goes on.
 class Console {
 public:
     explicit Console(Session& session);
@@ -42,24 +56,31 @@ public:
 
 private:
     struct Input;
-    using Clock = std::chrono::steady_clock;
+    // A line and the files it came from, the outermost first (empty for standard input).
+    struct Line {
+        std::string text;
+        std::shared_ptr<const std::vector<std::string>> files;
+    };
 
     static std::vector<std::string> Words(const std::string& line);
-    bool NextLine(std::string& line);
-    void Run(const std::string& line);
+    bool NextLine(Line& line);
+    void Run(const Line& line);
+    bool ReadScript(const std::string& path, const std::shared_ptr<const std::vector<std::string>>& outer,
+                    std::deque<Line>& lines, std::string& error);
+    void Include(const Line& from, const std::string& file);
     void Wait(double seconds, const std::string& text);
     bool Waiting();
     void Finish(int code);
 
     Session& m_session;
-    std::deque<std::string> m_script;
+    std::deque<Line> m_script;
     std::shared_ptr<Input> m_input;  // standard input, read on a thread of its own once the script is done
     bool m_finished = false;
     int m_exitCode = 0;
 
     // A wait in progress.
     bool m_waiting = false;
-    Clock::time_point m_until;
+    double m_until = 0;  // on the engine clock
     std::string m_waitText;    // empty: wait for the time only
     std::size_t m_waitFrom = 0;  // wait-for looks at the lines from here on: those after the last one waited for
 };

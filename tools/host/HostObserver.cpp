@@ -8,8 +8,14 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/network/RequestObserver.h"
 #include "engine/platform/GLView.h"
+#include "engine/testing/Recorders.h"
+#include "engine/ui/media/MessageBox.h"
+#include "engine/ui/media/VideoPlayer.h"
+#include "engine/ui/media/WebView.h"
 #include "engine/ui/nodes/DrawNode.h"
+#include "fmod/fmod.hpp"
 #include "engine/ui/testing/UiTestKit.h"
 #include "host/EngineJavaHelper.h"
 #include "host/HostActivity.h"
@@ -50,7 +56,32 @@ void CollectTexts(const engine::Node* node, std::string& out) {
 
 }  // namespace
 
+Observer::Observer() {
+    m_requestObserver = engine::network::addRequestObserver([](const engine::network::RequestRecord& r) {
+        Output::Say("http: " + r.method + " " + UrlPath(r.url) + " " + std::to_string(r.status) + " " +
+                    std::to_string(r.bytes));
+    });
+    m_soundObserver = FMOD::standin::AddPlayObserver([](const FMOD::standin::PlayRecord& r) {
+        Output::Say("sound: " + engine::testing::SoundRecorder::shownName(r.name));
+    });
+    m_webObserver = engine::ui::WebView::addObserver([](const engine::ui::WebView::Activity& a) {
+        Output::Say("web view: " + (a.kind == engine::ui::WebView::Activity::Kind::Load ? UrlPage(a.text) : a.text));
+    });
+    m_videoObserver = engine::ui::VideoPlayer::addObserver([](const engine::ui::VideoPlayer::Activity& a) {
+        // The other events only echo the calls before them.
+        if (a.isEvent && a.text != "COMPLETED") {
+            return;
+        }
+        const std::string url = "setURL ";
+        Output::Say("video: " + (a.text.compare(0, url.size(), url) == 0 ? url + UrlPage(a.text.substr(url.size())) : a.text));
+    });
+}
+
 Observer::~Observer() {
+    engine::network::removeRequestObserver(m_requestObserver);
+    FMOD::standin::RemovePlayObserver(m_soundObserver);
+    engine::ui::WebView::removeObserver(m_webObserver);
+    engine::ui::VideoPlayer::removeObserver(m_videoObserver);
     for (engine::Ref* seen : {m_scene, m_alert, m_notice, m_tip}) {
         if (seen) {
             seen->release();
@@ -79,10 +110,31 @@ bool Observer::Changed(engine::Ref*& seen, engine::Ref* now) {
 }
 
 void Observer::Poll() {
+    FinishWebLoads();
     PollScene();
     PollResolution();
     PollDialogs();
+    PollMessageBoxes();
     PollHostCalls();
+}
+
+void Observer::FinishWebLoads() {
+    for (engine::ui::WebView* view : engine::ui::WebView::liveViews()) {
+        if (view->isLoading()) {
+            view->finishLoading();
+        }
+    }
+}
+
+void Observer::PollMessageBoxes() {
+    const std::vector<engine::MessageBoxRecord> boxes = engine::testing::messageBoxes();
+    if (boxes.size() < m_messageBoxes) {
+        m_messageBoxes = 0;  // a test cleared them
+    }
+    for (; m_messageBoxes < boxes.size(); ++m_messageBoxes) {
+        const engine::MessageBoxRecord& box = boxes[m_messageBoxes];
+        Output::Say("message box: " + Quoted(box.title) + " " + Quoted(box.text));
+    }
 }
 
 void Observer::PollScene() {

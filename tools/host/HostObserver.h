@@ -12,12 +12,15 @@ class Ref;
 
 namespace desktop {
 
-// Watches the running app after each pass and prints what a user of the device would notice: the running
-// scene, the view's resolution, native and in-scene dialogs, notices and tips, and every call of the core
-// into the host activity.
+// Watches the running app and prints what a user of the device would notice. After each pass: the running
+// scene, the view's resolution, native and in-scene dialogs, system message boxes, notices and tips, and
+// every call of the core into the host activity; as they happen: each request that ends ("http: GET
+// /path 200 512", never the query), each sound that starts ("sound: sound/a.mp3"), each page and script of
+// a web view ("web view: http://host/path", "web view: <script>"), and the video player's calls and its
+// COMPLETED event ("video: play"). A web view's page finishes loading on the pass after it was opened.
 class Observer {
 public:
-    Observer() = default;
+    Observer();
     ~Observer();
     Observer(const Observer&) = delete;
     Observer& operator=(const Observer&) = delete;
@@ -39,6 +42,8 @@ private:
     void PollResolution();
     void PollDialogs();
     void PollHostCalls();
+    void PollMessageBoxes();
+    void FinishWebLoads();
 
     engine::Ref* m_scene = nullptr;
     engine::Ref* m_alert = nullptr;
@@ -49,6 +54,11 @@ private:
     float m_scale = 0.0f;
     std::size_t m_dialogs = 0;
     std::size_t m_hostCalls = 0;
+    std::size_t m_messageBoxes = 0;
+    int m_requestObserver = 0;
+    int m_soundObserver = 0;
+    int m_webObserver = 0;
+    int m_videoObserver = 0;
     bool m_closed = false;
     int m_closeCode = 0;
 };

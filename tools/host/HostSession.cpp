@@ -19,6 +19,7 @@ class DropModule : public devserver::Module {
 public:
     std::string Name() const override { return "host-drop"; }
     bool Install(devserver::Registry& registry, std::string&) override {
+        m_server = &registry.GetServer();
         registry.OnConnect([this](devserver::Connection& c) { m_open.insert(c.Id()); });
         registry.OnDisconnect([this](devserver::Connection& c) { m_open.erase(c.Id()); });
         return true;
@@ -27,8 +28,8 @@ public:
     void DropAll(devserver::SocketServer& sockets) {
         for (int id : m_open) {
             if (devserver::Connection* c = sockets.FindConnection(id)) {
-                Output::Say("devserver: dropping connection " + std::to_string(id) + " of session " +
-                            std::to_string(c->GetSession().Id()));
+                m_server->Record("dropping connection " + std::to_string(id) + " of session " +
+                                 std::to_string(c->GetSession().Id()));
                 m_dropped.insert(c->GetSession().Id());
                 c->Close();
             }
@@ -38,12 +39,13 @@ public:
     void ReportResumed(devserver::SocketServer& sockets) {
         for (int session : m_dropped) {
             devserver::Connection* c = sockets.FindConnectionOfSession(session);
-            Output::Say("devserver: session " + std::to_string(session) +
-                        (c ? " is resumed on connection " + std::to_string(c->Id()) : " is not resumed"));
+            m_server->Record("session " + std::to_string(session) +
+                             (c ? " is resumed on connection " + std::to_string(c->Id()) : " is not resumed"));
         }
     }
 
 private:
+    devserver::Server* m_server = nullptr;
     // Socket thread only.
     std::set<int> m_open;
     std::set<int> m_dropped;

@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<devserver::Server> server;
     if (!AppSettings::IsSet(AppSettings::kWebSiteRoot)) {
         server = std::make_unique<devserver::Server>();
+        server->SetRecordHook([](const std::string& text) { Output::Say("devserver: " + text); });
         session.Attach(*server);
         if (!server->Start(&error)) {
             std::fprintf(stderr, "tessaly-host: the devserver did not start: %s\n", error.c_str());

@@ -12,6 +12,7 @@
 #include "base/Spew.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/network/RequestObserver.h"
 #include "engine/network/WorkerPool.h"
 
 namespace engine {
@@ -61,6 +62,7 @@ struct TaskState {
 
 struct Outcome {
     bool ok = false;
+    long status = 0;  // the reply's, 0 when none came
     int code = 0;
     int internal = 0;
     std::string text;
@@ -150,6 +152,7 @@ Outcome Downloader::Core::Transfer(const std::shared_ptr<TaskState>& state) {
     int writeError = 0;
     BodySink sink;
     sink.onResponse = [&](long status, int64_t length) {
+        out.status = status;
         if (status < 200 || status > 299) {
             badStatus = status;
             return false;
@@ -232,6 +235,13 @@ void Downloader::Core::ReportEnd(const std::shared_ptr<TaskState>& state, Outcom
             break;
         }
     }
+    RequestRecord record;
+    record.source = RequestRecord::Source::Downloader;
+    record.method = "GET";
+    record.url = state->task->requestURL;
+    record.status = outcome.status;
+    record.bytes = static_cast<std::size_t>(state->received.load());
+    notifyRequestObservers(record);
     // Copies: a callback may destroy the downloader (owners often drop it once their task ended).
     Downloader* d = owner;
     if (!outcome.ok) {

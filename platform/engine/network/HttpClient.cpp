@@ -3,6 +3,7 @@
 #include "base/Spew.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/network/RequestObserver.h"
 #include "engine/network/WorkerPool.h"
 
 namespace engine {
@@ -141,6 +142,14 @@ void HttpClient::send(HttpRequest* request) {
             if (!core.alive) return;
             HttpResponse* response = delivery->response;
             response->fill(delivery->result);
+            HttpRequest* request = response->getHttpRequest();
+            RequestRecord record;
+            record.source = RequestRecord::Source::HttpClient;
+            record.method = request->getRequestType() == HttpRequest::Type::POST ? "POST" : "GET";
+            record.url = request->getUrl();
+            record.status = response->getResponseCode();
+            record.bytes = response->getResponseData()->size();
+            notifyRequestObservers(record);
             const HttpRequestCallback& callback = response->getHttpRequest()->getResponseCallback();
             if (callback) callback(core.client, response);
         });

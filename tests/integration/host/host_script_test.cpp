@@ -134,6 +134,7 @@ TEST_F(HostScriptTest, StartsFetchesTheConfigurationAndResumesASessionAgainstIts
                                          "host: start parameter \"RozOdor|10001|http://a.test/p.png|Tester|3\"",
                                          "host: launching finished",
                                          "resolution: frame 1920x1080, design 1136x640, scale 1",
+                                         "http: GET /mobile_loading.php 200 ",
                                          "config: fetched, game server 127.0.0.1:",
                                          "session: connected",
                                          "session: token received",
@@ -185,7 +186,7 @@ TEST_F(HostScriptTest, AWaitThatTimesOutFailsTheRunAndBadOptionsAreRefused) {
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--frame", "wide"}, {"--no-such-option", "x"}, {"--script"},
-          {"--script", scratch.file("missing.txt")}}) {
+          {"--script", scratch.file("missing.txt")}, {"--script", Script("include_cycle.txt")}}) {
         const HostRun bad = RunHost(args, scratch);
         EXPECT_EQ(bad.status, 2) << args[0] << "\n" << Joined(bad.lines) << bad.errors;
     }

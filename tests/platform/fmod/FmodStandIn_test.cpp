@@ -2,10 +2,12 @@
 #include <sndfile.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../assets/ZipFixtures.h"
+#include "engine/testing/Recorders.h"
 #include "engine/testing/TestKit.h"
 #include "fmod/fmod.hpp"
 #include "fmod/fmod_errors.h"
@@ -248,6 +250,38 @@ TEST_F(FmodTest, AssetPrefixMapsToTheAssetRoot) {
     EXPECT_EQ(100u, length);
     EXPECT_EQ(FMOD_ERR_FILE_NOTFOUND,
               system->createSound("file:///android_asset/res/sound/none.wav", FMOD_CREATESTREAM, nullptr, &sound));
+}
+
+TEST_F(FmodTest, PlayObserversHearEachStartedSoundByTheNameGiven) {
+    std::filesystem::create_directories(dir / "apk/assets/sound");
+    ASSERT_TRUE(WriteWav(dir / "apk/assets/sound/click.wav", 800));
+    FMOD::standin::SetAssetRoot(dir / "apk/assets");
+    std::vector<std::string> heard;
+    const int id = FMOD::standin::AddPlayObserver(
+        [&](const FMOD::standin::PlayRecord& r) { heard.push_back(r.name + " = " + r.path); });
+    engine::testing::SoundRecorder recorder;
+
+    FMOD::Sound* click = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createSound("file:///android_asset/sound/click.wav", FMOD_CREATESTREAM, nullptr, &click));
+    EXPECT_TRUE(heard.empty()) << "made, not yet started";
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(click, nullptr, false, &channel));
+    ASSERT_EQ(FMOD_OK, system->playSound(click, nullptr, true, &channel));  // a paused start is a start
+    Play(FMOD_CREATESTREAM);
+    // Failed starts tell nothing.
+    FMOD::Sound* missing = nullptr;
+    EXPECT_NE(FMOD_OK, system->createSound("file:///android_asset/sound/none.wav", FMOD_CREATESTREAM, nullptr, &missing));
+    EXPECT_EQ(FMOD_ERR_INVALID_HANDLE, system->playSound(nullptr, nullptr, false, &channel));
+
+    const std::string asset = "file:///android_asset/sound/click.wav = " + (dir / "apk/assets/sound/click.wav");
+    EXPECT_EQ(heard, (std::vector<std::string>{asset, asset,
+                                               (dir / "half.wav") + " = " + (dir / "half.wav")}));
+    EXPECT_EQ(recorder.records(),
+              (std::vector<std::string>{"sound/click.wav", "sound/click.wav", (dir / "half.wav")}));
+    FMOD::standin::RemovePlayObserver(id);
+    Play(FMOD_CREATESTREAM);
+    EXPECT_EQ(heard.size(), 3u);
+    EXPECT_EQ(recorder.records().size(), 4u);
 }
 
 TEST_F(FmodTest, VersionChannelLimitAndStaleCalls) {

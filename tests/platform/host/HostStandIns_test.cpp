@@ -130,6 +130,9 @@ TEST_F(HostActivityTest, EveryStaticMethodIsRecordedUnderItsSignature) {
         {"requestOrientation", "(Ljava/lang/String;)V", java::makeArgs("landscape"), {"landscape"}},
         {"startVoiceListening", "()V", {}, {}},
         {"stopVoiceListening", "()V", {}, {}},
+        {"chkBuddyType", "()V", {}, {}},
+        {"chkUpdate", "(Ljava/lang/String;Ljava/lang/String;)V", java::makeArgs("2.0.1", "https://a.test/app.apk"),
+         {"2.0.1", "https://a.test/app.apk"}},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Call(c.method, c.signature, c.args)) << c.method;
@@ -137,7 +140,7 @@ TEST_F(HostActivityTest, EveryStaticMethodIsRecordedUnderItsSignature) {
         ASSERT_EQ(1u, calls.size()) << c.method;
         EXPECT_EQ(c.recorded, calls[0].args) << c.method;
     }
-    EXPECT_EQ(9u, HostActivity::Calls().size());
+    EXPECT_EQ(11u, HostActivity::Calls().size());
     // A wrong signature is a failed lookup, as on the device.
     EXPECT_FALSE(Call("closeActivity", "(J)V", java::makeArgs(std::int64_t(1))));
 }

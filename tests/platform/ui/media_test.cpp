@@ -41,6 +41,13 @@ TEST_F(MediaTest, WebViewHandsSchemeUrlsToItsCallback) {
         return url.find("blocked") == std::string::npos;
     });
     view->setOnDidFinishLoading([&](WebView*, const std::string& url) { calls.push_back("finished " + url); });
+    // A watcher hears the pages the view opens and the scripts it runs; a call of the script scheme and a
+    // page refused by the app are neither.
+    std::vector<std::string> watched;
+    const int watcher = WebView::addObserver([&](const WebView::Activity& a) {
+        EXPECT_EQ(a.view, view);
+        watched.push_back((a.kind == WebView::Activity::Kind::Load ? "load " : "script ") + a.text);
+    });
 
     view->loadURL("http://127.0.0.1:8081/week/1.html");
     EXPECT_TRUE(view->isLoading());
@@ -56,6 +63,11 @@ TEST_F(MediaTest, WebViewHandsSchemeUrlsToItsCallback) {
     EXPECT_EQ(view->getEvaluatedScripts(), std::vector<std::string>{"onEnterBackground()"});
     view->goBack();
     EXPECT_EQ(view->getUrl(), "http://127.0.0.1:8081/week/1.html");
+    WebView::removeObserver(watcher);
+    view->reload();
+    EXPECT_EQ(watched, (std::vector<std::string>{"load http://127.0.0.1:8081/week/1.html",
+                                                 "load http://127.0.0.1:8081/next.html", "script onEnterBackground()",
+                                                 "load http://127.0.0.1:8081/week/1.html"}));
     view->removeFromParent();
     et::runPasses(1);
     EXPECT_TRUE(WebView::liveViews().empty());
@@ -76,6 +88,12 @@ protected:
 };
 
 TEST_F(VideoPlayerTest, PlaysOnTheClockAndTellsItsEventsLater) {
+    // Watchers hear every call as it is made and every event as it reaches the listener.
+    std::vector<std::string> watched;
+    const int watcher = VideoPlayer::addObserver([&](const VideoPlayer::Activity& a) {
+        EXPECT_EQ(a.player, player);
+        watched.push_back((a.isEvent ? "event " : "") + a.text);
+    });
     VideoPlayer::setMediaDuration("http://videos/a.mp4", 10);
     player->setURL("http://videos/a.mp4");
     player->play();
@@ -102,6 +120,12 @@ TEST_F(VideoPlayerTest, PlaysOnTheClockAndTellsItsEventsLater) {
     EXPECT_EQ(player->getCurrentTime(), 0);
     EXPECT_EQ(player->getCalls(), (std::vector<std::string>{"setURL http://videos/a.mp4", "play", "pause", "seekTo 8",
                                                             "resume", "stop"}));
+    EXPECT_EQ(watched, (std::vector<std::string>{"setURL http://videos/a.mp4", "play", "event READY", "event PLAYING",
+                                                 "pause", "event PAUSED", "seekTo 8", "resume", "event PLAYING",
+                                                 "event COMPLETED", "stop", "event STOPPED"}));
+    VideoPlayer::removeObserver(watcher);
+    player->play();
+    EXPECT_EQ(watched.size(), 12u);
 }
 
 TEST_F(VideoPlayerTest, AMissingLocalFileIsNeverReady) {

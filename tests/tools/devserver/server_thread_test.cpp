@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "DataFiles.h"
 #include "DevserverTestKit.h"
@@ -251,6 +253,42 @@ TEST(ServerLifecycleTest, StartsAndStopsRepeatedlyWithoutHanging) {
         server.Stop();
         EXPECT_TRUE(client.ReadsToEnd()) << "stopping ends the connections";
     }
+}
+
+// A service that records each request by the values it names, as a module would.
+class RecordingModule : public Module {
+public:
+    std::string Name() const override { return "recording"; }
+    bool Install(Registry& registry, std::string&) override {
+        Server* server = &registry.GetServer();
+        auto record = [server](const httplib::Request& request, httplib::Response& response) {
+            server->Record(RequestRecord(request, {"userid", "wid"}));
+            response.set_content("ok", "text/plain");
+        };
+        registry.Get("/IOS/List", record, "IOS/List?userid=&wid=");
+        registry.Post("/IOS/Log", record, "IOS/Log (form userid, wid)");
+        return true;
+    }
+};
+
+TEST(ServerRecordTest, RecordsReachTheHookWithTheNamedValuesOnly) {
+    Server server;
+    server.AddModule(std::make_unique<RecordingModule>());
+    std::mutex mutex;
+    std::vector<std::string> records;
+    server.SetRecordHook([&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        records.push_back(text);
+    });
+    ASSERT_TRUE(server.Start());
+    httplib::Client client(kLoopbackHost, server.HttpPort());
+    ASSERT_TRUE(client.Get("/IOS/List?token=SECRET&wid=120&userid=10001"));
+    ASSERT_TRUE(client.Get("/IOS/List"));
+    ASSERT_TRUE(client.Post("/IOS/Log", "userid=7&sign=SECRET&wid=%E5%91%A8", "application/x-www-form-urlencoded"));
+    server.Stop();
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(records, (std::vector<std::string>{"GET /IOS/List userid=10001 wid=120", "GET /IOS/List",
+                                                 "POST /IOS/Log userid=7 wid=周"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "base/Spew.h"
 #include "engine/base/Director.h"
+#include "engine/base/ObserverList.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 
@@ -30,7 +31,34 @@ int durationOf(const std::string& source) {
     auto it = durations().find(source);
     return it == durations().end() ? VideoPlayer::kDefaultDuration : it->second;
 }
+ObserverList<VideoPlayer::Activity>& observers() {
+    static auto* all = new ObserverList<VideoPlayer::Activity>();
+    return *all;
+}
 }  // namespace
+
+int VideoPlayer::addObserver(std::function<void(const Activity& activity)> observer) {
+    return observers().add(std::move(observer));
+}
+
+void VideoPlayer::removeObserver(int id) { observers().remove(id); }
+
+const char* VideoPlayer::eventName(EventType type) {
+    switch (type) {
+    case EventType::PLAYING: return "PLAYING";
+    case EventType::PAUSED: return "PAUSED";
+    case EventType::STOPPED: return "STOPPED";
+    case EventType::COMPLETED: return "COMPLETED";
+    case EventType::READY: return "READY";
+    }
+    return "UNKNOWN";
+}
+
+void VideoPlayer::record(const std::string& call) {
+    _calls.push_back(call);
+    RefGuard keep(this);
+    observers().notify(Activity{this, false, call});
+}
 
 void VideoPlayer::setMediaDuration(const std::string& source, int seconds) {
     std::lock_guard<std::mutex> lock(durationMutex());
@@ -43,14 +71,14 @@ void VideoPlayer::clearMediaDurations() {
 }
 
 void VideoPlayer::setFileName(const std::string& path) {
-    _calls.push_back("setFileName " + path);
+    record("setFileName " + path);
     _fileName = path;
     _url.clear();
     setSource(path, true);
 }
 
 void VideoPlayer::setURL(const std::string& url) {
-    _calls.push_back("setURL " + url);
+    record("setURL " + url);
     _url = url;
     _fileName.clear();
     setSource(url, false);
@@ -73,7 +101,7 @@ void VideoPlayer::setSource(const std::string& source, bool localFile) {
 int VideoPlayer::getCurrentTime() const { return static_cast<int>(std::floor(_position)); }
 
 void VideoPlayer::play() {
-    _calls.push_back("play");
+    record("play");
     if (!_ready || _playing) return;
     if (_position >= _duration) _position = 0.0;  // played to the end: from the start again
     _playing = true;
@@ -82,7 +110,7 @@ void VideoPlayer::play() {
 }
 
 void VideoPlayer::resume() {
-    _calls.push_back("resume");
+    record("resume");
     if (!_ready || _playing || _position >= _duration) return;
     _playing = true;
     startClock();
@@ -90,7 +118,7 @@ void VideoPlayer::resume() {
 }
 
 void VideoPlayer::pause() {
-    _calls.push_back("pause");
+    record("pause");
     if (!_playing) return;
     _playing = false;
     stopClock();
@@ -98,7 +126,7 @@ void VideoPlayer::pause() {
 }
 
 void VideoPlayer::stop() {
-    _calls.push_back("stop");
+    record("stop");
     if (!_hasSource) return;
     const bool wasPlaying = _playing;
     _playing = false;
@@ -110,7 +138,7 @@ void VideoPlayer::stop() {
 void VideoPlayer::seekTo(float seconds) {
     char text[32];
     snprintf(text, sizeof text, "seekTo %g", seconds);
-    _calls.push_back(text);
+    record(text);
     if (!_ready) return;
     if (!(seconds >= 0.0f)) seconds = 0.0f;
     _position = std::min<double>(seconds, _duration);
@@ -142,6 +170,7 @@ void VideoPlayer::post(EventType type) {
 
 void VideoPlayer::fireEvent(EventType type) {
     RefGuard keep(this);
+    observers().notify(Activity{this, true, eventName(type)});
     EventCallback callback = _eventCallback;
     if (callback) callback(this, type);
 }

@@ -56,6 +56,17 @@ public:
     // Tells the listener at once (engine thread).
     void fireEvent(EventType type);
 
+    // Told of every call as it is recorded ("play") and of every event as it reaches the listener, just
+    // before ("COMPLETED"), on the engine thread.
+    struct Activity {
+        VideoPlayer* player = nullptr;
+        bool isEvent = false;
+        std::string text;
+    };
+    static int addObserver(std::function<void(const Activity& activity)> observer);
+    static void removeObserver(int id);
+    static const char* eventName(EventType type);
+
 protected:
     VideoPlayer() = default;
 
@@ -66,6 +77,7 @@ private:
     void advance(float dt);
     // Through the posted queue, with the player kept alive until then.
     void post(EventType type);
+    void record(const std::string& call);
 
     std::string _fileName;
     std::string _url;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ObserverList.h"
 
 namespace engine {
 namespace ui {
@@ -11,7 +12,23 @@ std::vector<WebView*>& views() {
     static std::vector<WebView*> all;
     return all;
 }
+ObserverList<WebView::Activity>& observers() {
+    static auto* all = new ObserverList<WebView::Activity>();
+    return *all;
+}
 }  // namespace
+
+int WebView::addObserver(std::function<void(const Activity& activity)> observer) {
+    return observers().add(std::move(observer));
+}
+
+void WebView::removeObserver(int id) { observers().remove(id); }
+
+void WebView::opened(const std::string& url) {
+    _loaded.push_back(url);
+    RefGuard keep(this);
+    observers().notify(Activity{this, Activity::Kind::Load, url});
+}
 
 bool WebView::init() {
     if (!Widget::init()) return false;
@@ -26,8 +43,8 @@ std::vector<WebView*> WebView::liveViews() { return views(); }
 void WebView::open(const std::string& url) {
     _url = url;
     _loading = true;
-    _loaded.push_back(url);
     _history.push_back(url);
+    opened(url);
 }
 
 void WebView::loadURL(const std::string& url) { open(url); }
@@ -47,10 +64,14 @@ void WebView::goBack() {
     _history.pop_back();
     _url = _history.back();
     _loading = true;
-    _loaded.push_back(_url);
+    opened(_url);
 }
 
-void WebView::evaluateJS(const std::string& script) { _scripts.push_back(script); }
+void WebView::evaluateJS(const std::string& script) {
+    _scripts.push_back(script);
+    RefGuard keep(this);
+    observers().notify(Activity{this, Activity::Kind::Script, script});
+}
 
 void WebView::deliverUrl(const std::string& url) {
     RefGuard keep(this);

@@ -56,12 +56,24 @@ public:
     // The web views that exist, oldest first (the desktop host finds the open page here).
     static std::vector<WebView*> liveViews();
 
+    // Told of every page a view opens (load, reload, back) and every script it is asked to run, as it
+    // happens (engine thread).
+    struct Activity {
+        enum class Kind { Load, Script };
+        WebView* view = nullptr;
+        Kind kind = Kind::Load;
+        std::string text;  // the URL or the script, whole
+    };
+    static int addObserver(std::function<void(const Activity& activity)> observer);
+    static void removeObserver(int id);
+
 protected:
     WebView() = default;
     ~WebView() override;
 
 private:
     void open(const std::string& url);
+    void opened(const std::string& url);
 
     std::string _scheme;
     UrlCallback _jsCallback;

@@ -6,6 +6,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/testing/TestKit.h"
+#include "engine/ui/testing/Selector.h"
 #include "engine/ui/nodes/Label.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/EditBox.h"
@@ -21,11 +22,21 @@ Node* rootOr(Node* root) { return root ? root : Director::getInstance()->getRunn
 
 // A node a finger can be put on: visible, with a rectangle (a layout that gives a button no size and no
 // picture leaves it untouchable, which a test had better hear of).
-Node* touchable(const std::string& name) {
-    Node* node = findNode(name);
-    if (!node || !node->isVisibleInTree()) return nullptr;
+bool canTouch(const Node* node) {
+    if (!node || !node->isVisibleInTree()) return false;
     const Size& s = node->getContentSize();
-    return s.width > 0 && s.height > 0 ? node : nullptr;
+    return s.width > 0 && s.height > 0;
+}
+
+// The first edit box or text field below `node` that is visible in the tree, depth first.
+Node* editableBelow(Node* node) {
+    for (Node* child : node->getChildren()) {
+        if ((dynamic_cast<ui::EditBox*>(child) || dynamic_cast<ui::TextField*>(child)) && child->isVisibleInTree()) {
+            return child;
+        }
+        if (Node* found = editableBelow(child)) return found;
+    }
+    return nullptr;
 }
 
 std::string quoted(const std::string& s) {
@@ -45,23 +56,26 @@ std::string quoted(const std::string& s) {
 
 void dumpInto(const Node* node, int depth, std::string* out) {
     out->append(static_cast<std::size_t>(depth) * 2, ' ');
-    *out += node->getDescription();
-    *out += " name=" + quoted(node->getName());
-    *out += " tag=" + std::to_string(node->getTag());
-    *out += node->isVisible() ? " visible=yes" : " visible=no";
-    std::string text;
-    if (nodeText(node, &text)) *out += " text=" + quoted(text);
+    *out += dumpLine(node);
     *out += "\n";
     for (const Node* child : node->getChildren()) dumpInto(child, depth + 1, out);
 }
 
 }  // namespace
 
-Node* findNode(const std::string& name, Node* root) {
-    Node* from = rootOr(root);
-    if (!from) return nullptr;
-    if (from->getName() == name) return from;
-    return from->findChildByName(name);
+Node* findNode(const std::string& selector, Node* root) { return Selector(selector).first(rootOr(root)); }
+
+std::vector<Node*> findAll(const std::string& selector, Node* root) {
+    return Selector(selector).matches(rootOr(root));
+}
+
+Node* touchTarget(const std::string& selector, Node* root) {
+    const Selector parsed(selector);
+    Node* node = parsed.first(rootOr(root));
+    if (parsed.isText()) {
+        while (node && !canTouch(node)) node = node->getParent();
+    }
+    return canTouch(node) ? node : nullptr;
 }
 
 Vec2 worldCenter(const Node* node) {
@@ -69,15 +83,15 @@ Vec2 worldCenter(const Node* node) {
     return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
 }
 
-bool tap(const std::string& name) {
-    Node* node = touchable(name);
+bool tap(const std::string& selector) {
+    Node* node = touchTarget(selector);
     if (!node) return false;
     tapAt(worldCenter(node));
     return true;
 }
 
-bool drag(const std::string& name, const Vec2& by, int steps) {
-    Node* node = touchable(name);
+bool drag(const std::string& selector, const Vec2& by, int steps) {
+    Node* node = touchTarget(selector);
     if (!node) return false;
     if (steps < 1) steps = 1;
     const Vec2 from = worldCenter(node);
@@ -87,8 +101,8 @@ bool drag(const std::string& name, const Vec2& by, int steps) {
     return true;
 }
 
-bool longPress(const std::string& name, double seconds) {
-    Node* node = touchable(name);
+bool longPress(const std::string& selector, double seconds) {
+    Node* node = touchTarget(selector);
     if (!node) return false;
     const Vec2 at = worldCenter(node);
     touch(EventTouch::Phase::Began, at);
@@ -97,8 +111,10 @@ bool longPress(const std::string& name, double seconds) {
     return true;
 }
 
-bool typeInto(const std::string& name, const std::string& text) {
-    Node* node = touchable(name);
+bool typeInto(const std::string& selector, const std::string& text) {
+    Node* node = findNode(selector);
+    if (node && !dynamic_cast<ui::EditBox*>(node) && !dynamic_cast<ui::TextField*>(node)) node = editableBelow(node);
+    if (!canTouch(node)) return false;
     if (auto* box = dynamic_cast<ui::EditBox*>(node)) {
         if (!box->isEditing()) tapAt(worldCenter(box));
         if (!box->isEditing()) return false;
@@ -135,6 +151,16 @@ bool nodeText(const Node* node, std::string* text) {
         return false;
     }
     return true;
+}
+
+std::string dumpLine(const Node* node) {
+    std::string out = node->getDescription();
+    out += " name=" + quoted(node->getName());
+    out += " tag=" + std::to_string(node->getTag());
+    out += node->isVisible() ? " visible=yes" : " visible=no";
+    std::string text;
+    if (nodeText(node, &text)) out += " text=" + quoted(text);
+    return out;
 }
 
 std::string dumpScene(const Node* root) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
@@ -10,27 +11,34 @@ class Node;
 
 namespace testing {
 
-// Test helpers over the running scene. Widgets are found by name, depth first from the running scene (or
-// from `root`), and touched through the real dispatch (the director's input queue, one pass per step), at
-// the centre of the widget's rectangle in world space. Each returns false, touching nothing, when there is
-// no such node, it is not visible in the tree or its rectangle is empty.
+// Test helpers over the running scene. Nodes are picked by selector (Selector.h: "NAME", "A/#10/B",
+// "NAME@2", "text:确定"), from the running scene or from `root`, and touched through the real dispatch (the
+// director's input queue, one pass per step), at the centre of the node's rectangle in world space. A
+// node can be touched when it is visible in the tree and its rectangle is not empty; a "text:" match that
+// cannot (a hidden option text, a button's title) hands the touch to the nearest node up its parents that
+// can. Each returns false, touching nothing, when nothing matches or the match cannot be touched.
 
-Node* findNode(const std::string& name, Node* root = nullptr);
+Node* findNode(const std::string& selector, Node* root = nullptr);
+std::vector<Node*> findAll(const std::string& selector, Node* root = nullptr);
 template <typename T>
-T* find(const std::string& name, Node* root = nullptr) {
-    return dynamic_cast<T*>(findNode(name, root));
+T* find(const std::string& selector, Node* root = nullptr) {
+    return dynamic_cast<T*>(findNode(selector, root));
 }
+// Where a touch of the selector goes (see above), or null.
+Node* touchTarget(const std::string& selector, Node* root = nullptr);
 // The centre of the node's rectangle in world space.
 Vec2 worldCenter(const Node* node);
 
 // Down and up at the centre, in one pass.
-bool tap(const std::string& name);
+bool tap(const std::string& selector);
 // Down at the centre, moved by `by` in `steps` equal moves (one pass each), up at the last point.
-bool drag(const std::string& name, const Vec2& by, int steps = 10);
+bool drag(const std::string& selector, const Vec2& by, int steps = 10);
 // Down at the centre, held for `seconds` of engine time (passes of the usual step), then up.
-bool longPress(const std::string& name, double seconds);
-// An edit box or text field: tapped to begin editing when it is not already, then the text is typed.
-bool typeInto(const std::string& name, const std::string& text);
+bool longPress(const std::string& selector, double seconds);
+// Into an edit box or text field: the match itself when it is one, else the first visible one below it
+// (a form's boxes made in code live in an unnamed node under a named one). Tapped to begin editing when
+// it is not already, then the text is typed.
+bool typeInto(const std::string& selector, const std::string& text);
 // The back key, pressed and released in one pass.
 void pressBack();
 
@@ -40,6 +48,8 @@ void pressBack();
 // have one (a password box shows its mask). In texts, a backslash, a quote and a line break are written \\,
 // \" and \n. The running scene's tree when `root` is null; an empty text without one.
 std::string dumpScene(const Node* root = nullptr);
+// One node's line of the dump, without the indent.
+std::string dumpLine(const Node* node);
 // The shown text of a node, and whether it has one.
 bool nodeText(const Node* node, std::string* text);
 
