@@ -22,6 +22,12 @@ test: setup
 	cmake --preset tsan
 	cmake --build --preset tsan -- -l $(LOAD)
 	ctest --preset tsan --no-tests=ignore
+	cmake --preset m32
+	cmake --build --preset m32 -- -l $(LOAD)
+	ctest --preset m32
+	cmake --preset release
+	cmake --build --preset release -- -l $(LOAD)
+	ctest --preset release
 	cmake --preset fuzz
 	cmake --build --preset fuzz -- -l $(LOAD)
 	ctest --preset fuzz --no-tests=ignore

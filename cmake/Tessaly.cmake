@@ -2,15 +2,17 @@
 
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
-find_package(PkgConfig REQUIRED)
-find_package(Boost REQUIRED)
-find_package(OpenSSL REQUIRED)
-pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
+# The foundation needs only these; the 32-bit build has nothing else.
+if(NOT TESSALY_FOUNDATION_ONLY)
+  find_package(PkgConfig REQUIRED)
+  find_package(Boost REQUIRED)
+  find_package(OpenSSL REQUIRED)
+  pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+  pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+  find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
+endif()
 
 # ccache, when installed, shares compiled objects between build folders and checkouts of the same sources.
 find_program(TESSALY_CCACHE ccache)
@@ -21,6 +23,8 @@ if(TESSALY_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# Boost's JSON reader uses the bind placeholders unqualified; keeping them global silences its note.
+add_compile_definitions(BOOST_BIND_GLOBAL_PLACEHOLDERS)
 if(TESSALY_WERROR)
   add_compile_options(-Werror)
 endif()

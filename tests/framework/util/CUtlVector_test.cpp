@@ -190,19 +190,22 @@ TEST(CUtlVector, ShiftsMoveOnlyTheElementsBehindTheIndex) {
 
 TEST(CUtlVector, AnArgumentFromTheVectorSurvivesGrowth) {
     CUtlVector<Tracked> v;
-    for (int i = 0; i < 4; ++i) {  // 4 slots of 16 bytes: full
-        v.AddToTail(Tracked(i));
-    }
-    ASSERT_EQ(v.NumAllocated(), v.Count());
+    // Filled to the first allocation, whose slot count depends on the element's size on this target.
+    std::vector<int> expected;
+    do {
+        expected.push_back(v.Count());
+        v.AddToTail(Tracked(v.Count()));
+    } while (v.Count() < v.NumAllocated());
     v.AddToTail(v[0]);
     v.InsertBefore(0, v[v.Count() - 1]);
-    ASSERT_EQ(v.Count(), 6);
+    expected.push_back(0);
+    expected.insert(expected.begin(), 0);
     std::vector<int> values;
     for (const Tracked& t : v) {
         t.Check();
         values.push_back(t.value);
     }
-    EXPECT_EQ(values, (std::vector<int>{0, 0, 1, 2, 3, 0}));
+    EXPECT_EQ(values, expected);
 }
 
 TEST(CUtlVector, NonTrivialElementsAreMovedAndDestroyedExactlyOnce) {

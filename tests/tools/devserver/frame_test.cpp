@@ -47,10 +47,12 @@ Bytes CompressedFrame(std::uint32_t opcode, std::uint32_t sub, const Bytes& body
     return f;
 }
 
+// Built by appending: GCC 12 at -O3 misreads indexed stores into a vector sized by n as overflowing.
 Bytes Pattern(std::size_t n) {
-    Bytes b(n);
+    Bytes b;
+    b.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        b[i] = static_cast<unsigned char>(i * 7 % 251);
+        b.push_back(static_cast<unsigned char>(i * 7 % 251));
     }
     return b;
 }
