@@ -68,7 +68,19 @@ bool SplitUrl(const std::string& url, UrlParts& out) {
     const size_t hash = rest.find('#');
     if (hash != std::string::npos) rest.erase(hash);
     if (rest.empty() || rest[0] != '/') rest.insert(rest.begin(), '/');
-    out.pathAndQuery = rest;
+    // The app's URLs come encoded and go out as they are ("+", ",", ";", "'" and every "%xx" unchanged);
+    // only bytes that cannot stand on a request line (blanks, controls, non-ASCII) are escaped.
+    static const char kHex[] = "0123456789ABCDEF";
+    out.pathAndQuery.clear();
+    for (unsigned char c : rest) {
+        if (c <= ' ' || c >= 0x7f) {
+            out.pathAndQuery += '%';
+            out.pathAndQuery += kHex[c >> 4];
+            out.pathAndQuery += kHex[c & 0xf];
+        } else {
+            out.pathAndQuery += static_cast<char>(c);
+        }
+    }
     return true;
 }
 
@@ -96,6 +108,7 @@ TransferResult HttplibTransport::Perform(const TransferRequest& request, const B
         result.error = "unsupported URL";
         return result;
     }
+    client.set_url_encode(false);  // SplitUrl already made the target safe to send
     SetTimeout(request.connectTimeoutMs, [&](time_t s, time_t us) { client.set_connection_timeout(s, us); });
     SetTimeout(request.readTimeoutMs, [&](time_t s, time_t us) {
         client.set_read_timeout(s, us);

@@ -69,7 +69,7 @@ public:
 // "http://host:port/path?query" cut into what cpp-httplib wants.
 struct UrlParts {
     std::string schemeHostPort;  // "http://host:port"
-    std::string pathAndQuery;    // at least "/"
+    std::string pathAndQuery;    // at least "/"; sent as it stands
 };
 bool SplitUrl(const std::string& url, UrlParts& out);
 

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "../host/TcpPeer.h"
 #include "LoopbackHttpServer.h"
 #include "engine/network/HttpTransport.h"
 
@@ -47,6 +48,8 @@ TEST(UrlSplit, Cases) {
         {"http:///path", false, "", ""},
         {"http://user:pw@example.org/", false, "", ""},
         {"http://exa mple.org/", false, "", ""},
+        {"http://h/a+b?q=a+b,c;d'e&p=%2B%20", true, "http://h", "/a+b?q=a+b,c;d'e&p=%2B%20"},
+        {"http://h/a b?x=\r\n\xE4", true, "http://h", "/a%20b?x=%0D%0A%E4"},
     };
     for (const Case& c : cases) {
         engine::network::UrlParts parts;
@@ -242,4 +245,55 @@ TEST(HttplibTransport, CancelledBeforeStartDoesNotConnect) {
     HttplibTransport transport;
     TransferResult r = transport.Perform(Get("http://127.0.0.1:1/"), nullptr, &token);
     EXPECT_EQ("cancelled", r.error);
+}
+
+namespace {
+
+// The request line a loopback peer receives for one transfer of the given target.
+std::string RequestLineFor(TransferRequest::Method method, const std::string& target) {
+    testsupport::TcpPeer peer;
+    std::string line;
+    std::thread server([&] {
+        if (!peer.Accept()) return;
+        std::string head;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            const std::vector<uint8_t> b = peer.Read(1);
+            if (b.empty()) break;
+            head += static_cast<char>(b[0]);
+        }
+        line = head.substr(0, head.find("\r\n"));
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        peer.Send(std::vector<uint8_t>(reply.begin(), reply.end()));
+        peer.CloseClient();
+    });
+    TransferRequest req = Get("http://127.0.0.1:" + std::to_string(peer.port()) + target);
+    req.method = method;
+    if (method == TransferRequest::Method::Post) req.body = "a=1";
+    HttplibTransport transport;
+    const TransferResult r = transport.Perform(req, nullptr, nullptr);
+    server.join();
+    EXPECT_TRUE(r.completed) << target << ": " << r.error;
+    return line;
+}
+
+}  // namespace
+
+TEST(HttplibTransport, RequestLineCarriesTheUrlByteForByte) {
+    struct Case {
+        const char* target;
+        const char* sent;
+    } cases[] = {
+        {"/s?q=a+b&l=1,2;3&n=it's", "/s?q=a+b&l=1,2;3&n=it's"},
+        {"/s?name=%E4%B8%AD&pct=100%25&sp=a%20b&plus=%2B", "/s?name=%E4%B8%AD&pct=100%25&sp=a%20b&plus=%2B"},
+        {"/a%2Fb/c+d/e,f;g", "/a%2Fb/c+d/e,f;g"},
+        {"/q?sign=abc%3D%3D&t=!*()~", "/q?sign=abc%3D%3D&t=!*()~"},
+        // Bytes that cannot stand on a request line are escaped, so no header can be slipped in.
+        {"/a b?x=1\r\nX-Injected: 1", "/a%20b?x=1%0D%0AX-Injected:%201"},
+    };
+    for (const Case& c : cases) {
+        for (TransferRequest::Method m : {TransferRequest::Method::Get, TransferRequest::Method::Post}) {
+            const char* verb = m == TransferRequest::Method::Get ? "GET " : "POST ";
+            EXPECT_EQ(std::string(verb) + c.sent + " HTTP/1.1", RequestLineFor(m, c.target)) << c.target;
+        }
+    }
 }
