@@ -8,45 +8,12 @@
 
 #include "base/Spew.h"
 #include "crypto/md5.h"
+#include "strings/JsonDepth.h"
 #include "util/AppSettings.h"
 #include "util/JniUtil.h"
 #include "util/StringUtil.h"
 #include "util/TimeUtil.h"
 #include "vesk/Vesk.h"
-
-namespace {
-
-// The JSON reader descends once per nesting level, so a reply nested deeper than any real one could exhaust
-// the stack; such a reply is refused before it is read.
-constexpr int kMaxReplyDepth = 256;
-
-bool NestedTooDeeply(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > kMaxReplyDepth) {
-                return true;
-            }
-        } else if ((c == '}' || c == ']') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 std::string MakeNoce() {
     std::string noce;
@@ -140,7 +107,7 @@ std::string UrlUtil::MakeUrl(const std::string& cmd, const boost::property_tree:
 int UrlUtil::ParseNetworkReplyValue(const std::string& reply, std::string& message,
                                     boost::property_tree::ptree& value) {
     try {
-        if (NestedTooDeeply(reply)) {
+        if (JsonNestedTooDeeply(reply)) {
             throw std::runtime_error("reply nested too deeply");
         }
         boost::property_tree::ptree tree;

@@ -3,9 +3,18 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "strings/JsonDepth.h"
 #include "util/UrlUtil.h"
 
 namespace {
+
+// n objects, each the value of the one above: {"a":{"a":...{"a":1}...}}.
+std::string DeepObjects(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "{\"a\":";
+    s += "1";
+    return s + std::string(static_cast<size_t>(n), '}');
+}
 
 using boost::property_tree::ptree;
 
@@ -58,6 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         EnvelopeCase{"Empty", "", 0, "before", false},
         EnvelopeCase{"Truncated", R"({"ResultCode":1,"ResultMessage":"o)", 0, "before", false},
         EnvelopeCase{"NestedTooDeeply", std::string(100000, '['), 0, "before", false},
+        EnvelopeCase{"DeepObjects", R"({"ResultCode":1,"ResultMessage":"m","Value":)" + DeepObjects(100000), 0,
+                     "before", false},
+        EnvelopeCase{"ValueJustUnderTheLimit",
+                     R"({"ResultCode":1,"ResultMessage":"m","Value":)" + DeepObjects(kMaxJsonDepth - 1) + "}", 1,
+                     "m", true},
+        EnvelopeCase{"ValueOverTheLimit",
+                     R"({"ResultCode":1,"ResultMessage":"m","Value":)" + DeepObjects(kMaxJsonDepth) + "}", 0,
+                     "before", false},
         EnvelopeCase{"DeepValueInsideString",
                      R"({"ResultCode":1,"ResultMessage":")" + std::string(1000, '[') + R"(","Value":[]})", 1,
                      std::string(1000, '['), true}),

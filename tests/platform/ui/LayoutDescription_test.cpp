@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "strings/JsonDepth.h"
+
 namespace engine {
 namespace ui {
 namespace {
@@ -100,6 +102,60 @@ TEST(LayoutParser, RefusesRunawayNesting) {
     std::string error;
     EXPECT_FALSE(LayoutParser::parse(json, &d, &error));
     EXPECT_NE(error.find("too deep"), std::string::npos) << error;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A chain of nodes, each the only child of the one above: depth 0 is a root without children.
+std::string ChildChain(int depth) {
+    return "{\"root\": " + Repeat("{\"children\": [", depth) + "{\"name\": \"leaf\"}" + Repeat("]}", depth) + "}";
+}
+
+// Far deeper than the JSON reader's stack allows: refused before it is read, whatever the nesting is made of.
+TEST(LayoutParser, RefusesDeepNestingBeforeReadingIt) {
+    const int deep = 100000;
+    struct Case {
+        const char* name;
+        std::string json;
+    } cases[] = {
+        {"arrays", "{\"root\": {\"position\": " + std::string(deep, '[')},
+        {"closed arrays", "{\"root\": {\"position\": " + std::string(deep, '[') + std::string(deep, ']') + "}}"},
+        {"objects", "{\"root\": " + Repeat("{\"a\": ", deep) + "1" + std::string(deep, '}') + "}"},
+        {"children", ChildChain(deep)},
+    };
+    for (const Case& c : cases) {
+        LayoutDescription d;
+        std::string error;
+        EXPECT_FALSE(LayoutParser::parse(c.json, &d, &error)) << c.name;
+        EXPECT_EQ(error, "description: nested too deeply") << c.name;
+    }
+}
+
+TEST(LayoutParser, NestingJustUnderTheLimitsStillLoads) {
+    // The deepest chain of nodes the parser takes loads whole.
+    LayoutDescription d;
+    std::string error;
+    ASSERT_TRUE(LayoutParser::parse(ChildChain(64), &d, &error)) << error;
+    const LayoutNodeDesc* n = &d.root;
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(n->children.size(), 1u) << i;
+        n = &n->children[0];
+    }
+    EXPECT_EQ(n->text("name"), "leaf");
+
+    // JSON nested right up to the shared limit is read; only the value's type is wrong.
+    const int arrays = kMaxJsonDepth - 2;  // the description and the root take two levels
+    const std::string atLimit =
+        "{\"root\": {\"position\": " + std::string(arrays, '[') + std::string(arrays, ']') + "}}";
+    EXPECT_FALSE(LayoutParser::parse(atLimit, &d, &error));
+    EXPECT_EQ(error, "root.position: expected [x, y]");
+    EXPECT_FALSE(LayoutParser::parse(
+        "{\"root\": {\"position\": " + std::string(arrays + 1, '[') + std::string(arrays + 1, ']') + "}}", &d, &error));
+    EXPECT_EQ(error, "description: nested too deeply");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "strings/JsonDepth.h"
+
 namespace engine {
 namespace ui {
 
@@ -308,6 +310,7 @@ const std::vector<std::string>& LayoutParser::kinds() {
 
 bool LayoutParser::parse(const std::string& json, LayoutDescription* out, std::string* error) {
     Parser p(error);
+    if (JsonNestedTooDeeply(json)) return p.fail("description", "nested too deeply");
     rapidjson::Document doc;
     doc.Parse(json.data(), json.size());
     if (doc.HasParseError()) {
