@@ -3,6 +3,7 @@
 #include <climits>
 #include <utility>
 
+#include "base/NiPointer.h"
 #include "java/JavaCalls.h"
 #include "network/IConnectionListener.h"
 #include "network/NetworkHelperNatives.h"
@@ -74,16 +75,19 @@ SocketConnectionImp::SocketConnectionImp(const std::string& name)
 SocketConnectionImp::~SocketConnectionImp() = default;
 
 void SocketConnectionImp::Init(IPacketListener* listener) {
+    std::lock_guard<std::recursive_mutex> delivery(m_delivery);
     std::lock_guard<std::mutex> lock(m_lock);
     m_packetListener = listener;
 }
 
 void SocketConnectionImp::SetConnectionListener(IConnectionListener* listener) {
+    std::lock_guard<std::recursive_mutex> delivery(m_delivery);
     std::lock_guard<std::mutex> lock(m_lock);
     m_connectionListener = listener;
 }
 
 bool SocketConnectionImp::Detach(IConnectionListener* connectionListener, IPacketListener* packetListener) {
+    std::lock_guard<std::recursive_mutex> delivery(m_delivery);
     std::lock_guard<std::mutex> lock(m_lock);
     bool attached = false;
     if (connectionListener && m_connectionListener == connectionListener) {
@@ -116,27 +120,68 @@ void SocketConnectionImp::Close() { Java().callWith(network::kNetworkHelperClass
 
 void SocketConnectionImp::Recv() { Java().callWith(network::kNetworkHelperClass, "recv", kSigName, m_name); }
 
-void SocketConnectionImp::OnConnect() {
+IConnectionListener* SocketConnectionImp::ConnectionListener() {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_connectionListener) {
-        m_connectionListener->OnConnected();
+    return m_connectionListener;
+}
+
+// The listener is read afresh for every packet, so one that detached during an earlier packet of the same
+// delivery gets no more.
+void SocketConnectionImp::Deliver(PacketBase& packet) {
+    IPacketListener* listener;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        listener = m_packetListener;
+    }
+    if (listener) {
+        listener->OnPacketArrived(packet);
+    }
+}
+
+void SocketConnectionImp::OnConnect() {
+    std::lock_guard<std::recursive_mutex> delivery(m_delivery);
+    if (IConnectionListener* listener = ConnectionListener()) {
+        listener->OnConnected();
     }
 }
 
 void SocketConnectionImp::OnDisconnect(int code) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_connectionListener) {
-        m_connectionListener->OnDisconnected(code);
+    std::lock_guard<std::recursive_mutex> delivery(m_delivery);
+    if (IConnectionListener* listener = ConnectionListener()) {
+        listener->OnDisconnected(code);
     }
 }
+
+namespace {
+
+// Keeps the packets cut from the stream, to be handed on once the stream's lock is let go.
+class PacketCollector : public IPacketListener {
+public:
+    void OnPacketArrived(PacketBase& packet) override {
+        const CUtlBuffer& body = packet.GetBody();
+        NiPointer<PacketBase> copy = new PacketBase(packet.GetOpcode(), packet.GetSubCmd());
+        copy->GetBody().Put(body.Base(), body.TellPut());
+        packets.push_back(std::move(copy));
+    }
+    std::vector<NiPointer<PacketBase>> packets;
+};
+
+}  // namespace
 
 void SocketConnectionImp::OnDataArrived(const uint8_t* data, int length) {
     if (!data || length <= 0) {
         return;
     }
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_stream.Put(data, length);
-    packetstream::Cut(m_stream, m_packetListener);
+    std::lock_guard<std::recursive_mutex> delivery(m_delivery);
+    PacketCollector cut;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stream.Put(data, length);
+        packetstream::Cut(m_stream, &cut);
+    }
+    for (NiPointer<PacketBase>& packet : cut.packets) {
+        Deliver(*packet);
+    }
 }
 
 void SocketConnectionImp::OnPacketArrived(uint32_t opcode, uint32_t subCmd, const uint8_t* body, int length) {
@@ -144,10 +189,8 @@ void SocketConnectionImp::OnPacketArrived(uint32_t opcode, uint32_t subCmd, cons
     if (body && length > 0) {
         packet.GetBody().Put(body, length);
     }
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_packetListener) {
-        m_packetListener->OnPacketArrived(packet);
-    }
+    std::lock_guard<std::recursive_mutex> delivery(m_delivery);
+    Deliver(packet);
 }
 
 std::shared_ptr<SocketConnectionImp> SocketConnectionImp::Find(const std::string& name) {

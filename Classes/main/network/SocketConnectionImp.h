@@ -4,13 +4,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "network/ISocketConnection.h"
 #include "util/CUtlBuffer.h"
 
 // A connection of the registry, speaking to the Java socket class under its name. The natives run in the
 // socket class's threads while the engine thread attaches and detaches listeners, so the listeners are
-// handed over under the connection's lock, and a detach waits for a delivery in progress to end.
+// handed over under the connection's lock. Listeners are called outside that lock, over a copy taken for
+// each notice, so a listener may attach or detach (itself included) from inside its own notice. A detach
+// from another thread waits for a delivery in progress to end, so a detached listener is never called
+// after the detach returns.
 class SocketConnectionImp : public ISocketConnection {
 public:
     explicit SocketConnectionImp(const std::string& name);
@@ -46,6 +50,13 @@ private:
     // Growth step of the stream buffer.
     static constexpr int kStreamGrowSize = 4;
 
+    IConnectionListener* ConnectionListener();
+    void Deliver(PacketBase& packet);
+
+    // Held while listeners are called: deliveries keep their order, a detach or hand-over from another
+    // thread waits for them, and one from inside the notice (the same thread) goes through.
+    std::recursive_mutex m_delivery;
+    // Guards the listener pointers and the stream; never held while a listener runs.
     std::mutex m_lock;
     IConnectionListener* m_connectionListener;
     IPacketListener* m_packetListener;

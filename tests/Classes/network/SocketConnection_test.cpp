@@ -120,6 +120,52 @@ TEST_F(SocketConnectionTest, DetachClearsOnlyTheListenersStillAttached) {
     EXPECT_EQ(successor.log, (Log{"connected"}));
 }
 
+// Listeners are called outside the connection's lock: one may detach itself, or hand over to another,
+// from inside its own notice, and gets nothing after that (not even the rest of the same delivery).
+class SelfDetaching : public Listener {
+public:
+    void OnPacketArrived(PacketBase& packet) override {
+        Listener::OnPacketArrived(packet);
+        if (packet.GetSubCmd() == detachOnSubCmd) connection->Detach(this, this);
+    }
+    void OnConnected() override {
+        Listener::OnConnected();
+        if (successor) connection->SetConnectionListener(successor);
+    }
+    void OnDisconnected(int code) override {
+        Listener::OnDisconnected(code);
+        EXPECT_TRUE(connection->Detach(this, nullptr));
+    }
+    SocketConnectionImp* connection = nullptr;
+    uint32_t detachOnSubCmd = 0;
+    Listener* successor = nullptr;
+};
+
+TEST_F(SocketConnectionTest, AListenerDetachesOrHandsOverFromInsideItsOwnNotice) {
+    SocketConnectionImp* def = static_cast<SocketConnectionImp*>(ISocketConnection::Instance("def"));
+    SelfDetaching self;
+    self.connection = def;
+    self.detachOnSubCmd = 2;
+    def->Init(&self);
+    def->SetConnectionListener(&self);
+
+    nativeOnDisconnect("def", -1);  // detaches itself as connection listener
+    nativeOnDisconnect("def", -2);
+    nativeOnDataArrived("def", nettest::Join({nettest::Frame(0x145300, 1), nettest::Frame(0x145300, 2),
+                                              nettest::Frame(0x145300, 3)}));
+    nativeOnPacketArrieved("def", 0x146600, 4, {});
+    EXPECT_EQ(self.log, (Log{"disconnected -1", "packet 145300/1 ", "packet 145300/2 "}));
+
+    SelfDetaching first;
+    first.connection = def;
+    first.successor = &listener;
+    def->SetConnectionListener(&first);
+    nativeOnConnect("def");
+    nativeOnConnect("def");
+    EXPECT_EQ(first.log, (Log{"connected"}));
+    EXPECT_EQ(listener.log, (Log{"connected"}));
+}
+
 TEST_F(SocketConnectionTest, ConnectingPutsTheNativesAtTheSocketClassesDisposal) {
     java::JavaNatives::getInstance().removeClass(network::kNetworkHelperClass);
     ISocketConnection* def = ISocketConnection::Instance("def");
