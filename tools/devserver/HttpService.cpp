@@ -8,14 +8,20 @@ namespace devserver {
 
 namespace {
 
-constexpr int kWorkerThreads = 4;
+// A worker serves one connection at a time, so a few slow clients must not take every worker.
+constexpr int kWorkerThreads = 16;
 // Bounds how long Stop waits for a client that keeps an idle connection open.
 constexpr time_t kKeepAliveSeconds = 1;
+// A client that sends nothing for this long loses its worker.
+constexpr time_t kReadTimeoutSeconds = 3;
+constexpr time_t kWriteTimeoutSeconds = 5;
 
 }  // namespace
 
 HttpService::HttpService() {
     server_.set_keep_alive_timeout(kKeepAliveSeconds);
+    server_.set_read_timeout(kReadTimeoutSeconds, 0);
+    server_.set_write_timeout(kWriteTimeoutSeconds, 0);
     // Without the library's SO_REUSEPORT: a taken port must fail the bind, not share the traffic.
     server_.set_socket_options([](socket_t sock) {
         int yes = 1;

@@ -1,5 +1,6 @@
 #include "SessionModule.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -25,6 +26,7 @@ std::string NewSessionToken() {
 bool SessionModule::Install(Registry& registry, std::string&) {
     sockets_ = &registry.GetServer().Sockets();
     registry.OnConnect([this](Connection& connection) { Issue(connection); });
+    registry.OnDisconnect([this](Connection& connection) { Dropped(connection); });
     registry.OnPacket(kOpcode, [this](Connection& connection, Packet& packet) {
         if (packet.SubCommand() == kToken) {
             Resume(connection, packet);
@@ -72,6 +74,7 @@ void SessionModule::Resume(Connection& connection, Packet& packet) {
         old->Close();
     }
     Forget(connection.GetSession().Id());
+    dropped_.erase(std::remove(dropped_.begin(), dropped_.end(), session->Id()), dropped_.end());
     connection.AttachSession(session);
     Msg("devserver: connection %d resumed session %d\n", connection.Id(), session->Id());
     Issue(connection);
@@ -86,12 +89,29 @@ void SessionModule::End(SocketServer& sockets, int sessionId) {
     }
 }
 
+// The connection is already gone from the server: its session may have moved to another connection
+// meanwhile, and then it has not dropped.
+void SessionModule::Dropped(Connection& connection) {
+    const int id = connection.GetSession().Id();
+    if (tokenOfSession_.count(id) == 0 || sockets_->FindConnectionOfSession(id)) {
+        return;
+    }
+    dropped_.erase(std::remove(dropped_.begin(), dropped_.end(), id), dropped_.end());
+    dropped_.push_back(id);
+    while (dropped_.size() > droppedLimit_.load()) {
+        const int oldest = dropped_.front();
+        Forget(oldest);
+        Msg("devserver: session %d can no longer be resumed\n", oldest);
+    }
+}
+
 void SessionModule::Forget(int sessionId) {
     auto token = tokenOfSession_.find(sessionId);
     if (token != tokenOfSession_.end()) {
         sessionsByToken_.erase(token->second);
         tokenOfSession_.erase(token);
     }
+    dropped_.erase(std::remove(dropped_.begin(), dropped_.end(), sessionId), dropped_.end());
 }
 
 }  // namespace devserver

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
+#include <fstream>
 
 #include "base/Spew.h"
 
@@ -19,6 +21,21 @@ namespace devserver {
 namespace {
 
 constexpr std::size_t kReadChunk = 65536;
+// How long the listener rests when accepting fails for want of descriptors or memory: the waiting client
+// stays readable on the listener, so trying again at once would only spin.
+constexpr int kAcceptBackOffMs = 100;
+
+// The kernel's limit on the accept queue, so that a burst of clients waits there instead of hanging in
+// a queue too short to hold it.
+int ListenBacklog() {
+    int limit = 0;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> limit;
+    return limit > 0 ? limit : SOMAXCONN;
+}
+
+bool OutOfResources(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -100,7 +117,7 @@ bool SocketServer::Bind(int port, std::string& error) {
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in addr = LoopbackAddress(port);
     socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, ListenBacklog()) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         error = ErrnoText("socket bind");
         ::close(fd);
@@ -196,8 +213,15 @@ void SocketServer::Run() {
     for (;;) {
         fds.clear();
         ids.clear();
+        int timeoutMs = -1;
+        if (acceptFailing_) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(acceptRetryAt_ -
+                                                                                   std::chrono::steady_clock::now());
+            timeoutMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+        }
         fds.push_back({wakeFd_, POLLIN, 0});
-        fds.push_back({listenFd_, POLLIN, 0});
+        // While accepting rests, the listener is left out of the poll.
+        fds.push_back({listenFd_, static_cast<short>(acceptFailing_ ? 0 : POLLIN), 0});
         for (auto& entry : connections_) {
             Connection& c = *entry.second;
             short events = POLLIN;
@@ -207,7 +231,7 @@ void SocketServer::Run() {
             fds.push_back({c.fd_, events, 0});
             ids.push_back(c.id_);
         }
-        int ready = ::poll(fds.data(), fds.size(), -1);
+        int ready = ::poll(fds.data(), fds.size(), timeoutMs);
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -227,7 +251,7 @@ void SocketServer::Run() {
             }
             RunTasks();
         }
-        if (fds[1].revents & POLLIN) {
+        if ((fds[1].revents & POLLIN) || (acceptFailing_ && std::chrono::steady_clock::now() >= acceptRetryAt_)) {
             Accept();
         }
         for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -270,11 +294,23 @@ void SocketServer::Accept() {
             if (errno == EINTR) {
                 continue;
             }
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                Warning("devserver: accept failed: %s\n", std::strerror(errno));
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                acceptFailing_ = false;
+                return;
             }
+            if (OutOfResources(errno)) {
+                // One line for the whole spell; the clients wait in the queue until descriptors are free.
+                if (!acceptFailing_) {
+                    Warning("devserver: accept failed: %s; waiting before the next attempt\n", std::strerror(errno));
+                }
+                acceptFailing_ = true;
+                acceptRetryAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAcceptBackOffMs);
+                return;
+            }
+            Warning("devserver: accept failed: %s\n", std::strerror(errno));
             return;
         }
+        acceptFailing_ = false;
         // Packets are small and answered at once: no waiting to coalesce them.
         int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

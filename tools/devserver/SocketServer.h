@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -112,6 +113,10 @@ private:
     std::vector<std::function<void(SocketServer&)>> tasks_;
     bool accepting_ = false;  // tasks are taken; guarded by taskMutex_
     bool stopping_ = false;   // guarded by taskMutex_
+
+    // Socket thread only: accepting failed for want of descriptors and rests until acceptRetryAt_.
+    bool acceptFailing_ = false;
+    std::chrono::steady_clock::time_point acceptRetryAt_;
 
     std::map<int, std::unique_ptr<Connection>> connections_;
     int nextConnectionId_ = 1;

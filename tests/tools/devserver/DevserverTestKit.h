@@ -11,8 +11,11 @@
 #include <tinyxml2.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +89,7 @@ public:
     TestClient& operator=(const TestClient&) = delete;
 
     bool Connected() const { return connected_; }
+    int Fd() const { return fd_; }
     void Close() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -172,6 +176,38 @@ private:
     std::string raw_;
     std::size_t consumed_ = 0;  // bytes of raw_ that belong to frames already read
     unsigned lastTag_ = 0;
+};
+
+// Counts connection hooks as the socket thread runs them.
+class HookModule : public Module {
+public:
+    std::string Name() const override { return "hooks"; }
+    bool Install(Registry& registry, std::string&) override {
+        registry.OnConnect([this](Connection&) { Bump(connects_); });
+        registry.OnDisconnect([this](Connection&) { Bump(disconnects_); });
+        return true;
+    }
+    // Waits, bounded, until the counts reach the given values.
+    bool WaitFor(int connects, int disconnects) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(kReceiveTimeoutSeconds), [&] {
+            return connects_ == connects && disconnects_ == disconnects;
+        });
+    }
+
+private:
+    void Bump(int& count) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++count;
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int connects_ = 0;
+    int disconnects_ = 0;
 };
 
 // Answers its request opcode with the reply opcode: session id, connection id, how many probes the session

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
 
 #include <filesystem>
 #include <fstream>
@@ -241,6 +242,25 @@ TEST_F(DataFolderTest, GivenPortsAreUsedAndATakenPortIsAnError) {
     auto reply = client.Get("/mobile_loading.php?time=1");
     ASSERT_TRUE(reply);
     EXPECT_NE(reply->body.find("port=\"" + std::to_string(options.socketPort) + "\""), std::string::npos);
+}
+
+// Clients that opened a request and then went quiet each hold a worker; the others are still served,
+// while the quiet ones are still connected.
+TEST_F(RunningServerTest, QuietClientsDoNotHoldEveryWorker) {
+    constexpr int kQuiet = 8;
+    std::vector<std::unique_ptr<testkit::TestClient>> quiet;
+    for (int i = 0; i < kQuiet; ++i) {
+        quiet.push_back(std::make_unique<testkit::TestClient>(server_.HttpPort()));
+        ASSERT_TRUE(quiet.back()->SendRaw("GET /mobile_loading.php?time=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    client_->set_read_timeout(20, 0);
+    auto res = client_->Get("/mobile_loading.php?time=2");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    for (int i = 0; i < kQuiet; ++i) {
+        pollfd p{quiet[i]->Fd(), POLLIN, 0};
+        EXPECT_EQ(::poll(&p, 1, 0), 0) << "quiet client " << i << " was dropped before the request was served";
+    }
 }
 
 TEST(ServerLifecycleTest, StartsAndStopsRepeatedlyWithoutHanging) {

@@ -174,6 +174,45 @@ TEST_F(SessionTest, OtherSubCommandsAreIgnored) {
     EXPECT_EQ(reply.probes, 2);
 }
 
+TEST_F(SessionTest, OnlyTheNewestDroppedSessionsStayResumable) {
+    auto hooks = std::make_unique<testkit::HookModule>();
+    testkit::HookModule* seen = hooks.get();
+    Server server;
+    server.AddModule(std::make_unique<ProbeModule>());
+    server.AddModule(std::move(hooks));
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    server.Find<SessionModule>()->SetDroppedSessionLimit(2);
+
+    std::vector<std::string> tokens;
+    std::vector<int> sessions;
+    for (int i = 0; i < 3; ++i) {
+        TestClient client(server.SocketPort());
+        std::string token;
+        ProbeReply reply;
+        Open(client, token, reply);
+        tokens.push_back(token);
+        sessions.push_back(reply.session);
+        client.Close();
+        ASSERT_TRUE(seen->WaitFor(i + 1, i + 1));
+    }
+    // The first dropped session was forgotten when the third dropped; the other two resume.
+    TestClient first(server.SocketPort());
+    ASSERT_FALSE(first.ReadToken().empty());
+    ASSERT_TRUE(first.SendToken(tokens[0]));
+    EXPECT_TRUE(KickedAndClosed(first));
+    for (int i = 1; i < 3; ++i) {
+        TestClient again(server.SocketPort());
+        ASSERT_FALSE(again.ReadToken().empty());
+        ASSERT_TRUE(again.SendToken(tokens[i]));
+        ASSERT_FALSE(again.ReadToken().empty());
+        ProbeReply resumed;
+        ASSERT_TRUE(testkit::Probe(again, resumed));
+        EXPECT_EQ(resumed.session, sessions[i]);
+        EXPECT_EQ(resumed.probes, 2);
+    }
+}
+
 TEST_F(SessionTest, KickNeedsARunningServer) {
     server_.Stop();
     EXPECT_FALSE(sessions_->Kick(1));

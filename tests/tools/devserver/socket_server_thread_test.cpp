@@ -1,7 +1,10 @@
 #include "SocketServer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include "DevserverTestKit.h"
+#include "SpewCapture.h"
+#include "../../platform/network/LoopbackHttpServer.h"
 #include "Server.h"
 
 namespace devserver {
@@ -20,6 +25,7 @@ namespace {
 
 using testkit::ProbeModule;
 using testkit::ProbeReply;
+using testkit::HookModule;
 using testkit::TestClient;
 
 std::string ProbeFrame(const std::string& body, std::uint32_t sub = 0, bool compress = false) {
@@ -36,38 +42,6 @@ std::string Pattern(std::size_t n) {
     }
     return s;
 }
-
-// Counts connection hooks as the socket thread runs them.
-class HookModule : public Module {
-public:
-    std::string Name() const override { return "hooks"; }
-    bool Install(Registry& registry, std::string&) override {
-        registry.OnConnect([this](Connection&) { Bump(connects_); });
-        registry.OnDisconnect([this](Connection&) { Bump(disconnects_); });
-        return true;
-    }
-    // Waits, bounded, until the counts reach the given values.
-    bool WaitFor(int connects, int disconnects) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(testkit::kReceiveTimeoutSeconds), [&] {
-            return connects_ == connects && disconnects_ == disconnects;
-        });
-    }
-
-private:
-    void Bump(int& count) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++count;
-        }
-        changed_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int connects_ = 0;
-    int disconnects_ = 0;
-};
 
 class SocketServerTest : public ::testing::Test {
 protected:
@@ -240,6 +214,99 @@ TEST_F(SocketServerTest, StoppingEndsOpenConnections) {
     EXPECT_TRUE(b.ReadsToEnd());
     TestClient late(server_.SocketPort());
     EXPECT_FALSE(late.Connected());
+}
+
+// Runs a task on the socket thread and waits for it; false when it did not run in time.
+bool RoundTrip(SocketServer& sockets) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
+    return sockets.Post([done](SocketServer&) { done->set_value(); }) &&
+           ran.wait_for(std::chrono::seconds(testkit::kReceiveTimeoutSeconds)) == std::future_status::ready;
+}
+
+TEST_F(SocketServerTest, ABurstOfClientsWaitsInTheQueueAndEachGetsItsToken) {
+    constexpr int kClients = 200;
+    // The socket thread is held, so every client of the burst must find room in the listener's queue.
+    auto gate = std::make_shared<testsupport::Gate>();
+    ASSERT_TRUE(server_.Sockets().Post([gate](SocketServer&) { gate->Wait(); }));
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<TestClient>(server_.SocketPort()));
+        ASSERT_TRUE(clients.back()->Connected()) << i;
+    }
+    EXPECT_TRUE(testkit::WaitForAcceptQueue(server_.SocketPort(), kClients));
+    gate->Open();
+    for (int i = 0; i < kClients; ++i) {
+        EXPECT_EQ(clients[i]->ReadToken().size(), 32u) << i;
+    }
+}
+
+// Holds every free descriptor of the process (under a lowered limit) while it lives.
+class DescriptorHog {
+public:
+    DescriptorHog() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 1024);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0) break;
+            fds_.push_back(fd);
+        }
+    }
+    ~DescriptorHog() {
+        Release();
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    void Release() {
+        for (int fd : fds_) ::close(fd);
+        fds_.clear();
+    }
+
+private:
+    rlimit saved_{};
+    std::vector<int> fds_;
+};
+
+TEST_F(SocketServerTest, AcceptingWithoutDescriptorsBacksOffWithOneLineAndRecovers) {
+    testsupport::SpewCapture spew;
+    auto failures = [&] {
+        int n = 0;
+        for (const std::string& text : spew.Texts(SPEW_WARNING)) {
+            n += text.find("accept failed") != std::string::npos;
+        }
+        return n;
+    };
+    // The sanitizers' checks of a type need descriptors the first time they meet it: the paths used below
+    // run once before descriptors run out.
+    ASSERT_TRUE(RoundTrip(server_.Sockets()));
+    {
+        TestClient warm(server_.SocketPort());
+        ASSERT_FALSE(warm.ReadToken().empty());
+    }
+    // The client's socket is made first: connecting needs no further descriptor, accepting one does.
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    {
+        DescriptorHog hog;
+        sockaddr_in addr = LoopbackAddress(server_.SocketPort());
+        ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        // Every pass of the socket thread meets the waiting client; a spinning thread would log in each.
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(RoundTrip(server_.Sockets()));
+        }
+        EXPECT_EQ(failures(), 1);
+        hog.Release();
+        // Once descriptors are free again, the waiting client is accepted and served.
+        timeval timeout{testkit::kReceiveTimeoutSeconds, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        unsigned char header[12];
+        EXPECT_EQ(::recv(client, header, sizeof header, MSG_WAITALL), 12);
+        EXPECT_EQ(header[4], 0x0B) << "the session token comes first";
+    }
+    ::close(client);
+    EXPECT_EQ(failures(), 1);
 }
 
 TEST(SocketServerStopTest, EndsConnectionsThatWereNeverAccepted) {
