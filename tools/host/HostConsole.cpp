@@ -87,15 +87,6 @@ void SayUntouched(const std::string& selector, const char* what) {
     }
 }
 
-void Drag(const engine::Vec2& from, const engine::Vec2& by) {
-    constexpr int kSteps = 10;
-    std::vector<engine::Vec2> path;
-    for (int i = 1; i <= kSteps; ++i) {
-        path.push_back(from + by * (static_cast<float>(i) / kSteps));
-    }
-    engine::testing::drag(from, path);
-}
-
 // The page the user sees: the newest web view that is showing.
 engine::ui::WebView* OpenWebView() {
     const std::vector<engine::ui::WebView*> views = engine::ui::WebView::liveViews();
@@ -322,12 +313,10 @@ void Console::Run(const Line& line) {
     } else if (command == "drag") {
         float v[4] = {0, 0, 0, 0};
         if (argc == 3 && ParsePoints(words[2], v[0]) && ParsePoints(words[3], v[1])) {
-            engine::Node* node = engine::testing::touchTarget(words[1]);
-            if (!node) return SayUntouched(words[1], "drag");
-            Drag(engine::testing::worldCenter(node), engine::Vec2(v[0], v[1]));
+            if (!engine::testing::drag(words[1], engine::Vec2(v[0], v[1]))) SayUntouched(words[1], "drag");
         } else if (argc == 4 && ParsePoints(words[1], v[0]) && ParsePoints(words[2], v[1]) &&
                    ParsePoints(words[3], v[2]) && ParsePoints(words[4], v[3])) {
-            Drag(engine::Vec2(v[0], v[1]), engine::Vec2(v[2], v[3]));
+            engine::testing::dragBy(engine::Vec2(v[0], v[1]), engine::Vec2(v[2], v[3]));
         } else {
             return usage("drag SELECTOR DX DY | drag X Y DX DY");
         }

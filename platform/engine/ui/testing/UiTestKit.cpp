@@ -93,12 +93,15 @@ bool tap(const std::string& selector) {
 bool drag(const std::string& selector, const Vec2& by, int steps) {
     Node* node = touchTarget(selector);
     if (!node) return false;
+    dragBy(worldCenter(node), by, steps);
+    return true;
+}
+
+void dragBy(const Vec2& from, const Vec2& by, int steps) {
     if (steps < 1) steps = 1;
-    const Vec2 from = worldCenter(node);
     std::vector<Vec2> path;
     for (int i = 1; i <= steps; ++i) path.push_back(from + by * (static_cast<float>(i) / steps));
     testing::drag(from, path);
-    return true;
 }
 
 bool longPress(const std::string& selector, double seconds) {

@@ -33,6 +33,8 @@ Vec2 worldCenter(const Node* node);
 bool tap(const std::string& selector);
 // Down at the centre, moved by `by` in `steps` equal moves (one pass each), up at the last point.
 bool drag(const std::string& selector, const Vec2& by, int steps = 10);
+// The same from a point in world space.
+void dragBy(const Vec2& from, const Vec2& by, int steps = 10);
 // Down at the centre, held for `seconds` of engine time (passes of the usual step), then up.
 bool longPress(const std::string& selector, double seconds);
 // Into an edit box or text field: the match itself when it is one, else the first visible one below it
