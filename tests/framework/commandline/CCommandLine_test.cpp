@@ -74,7 +74,7 @@ TEST(CommandLine, ValuesStopAtSwitches) {
     EXPECT_STREQ(cl.ParmValue("+map", "dflt"), "dm1");
 }
 
-TEST(CommandLine, CheckParmMatchesSubstringsAndReadsTheNextWord) {
+TEST(CommandLine, CheckParmMatchesSubstringsAndReadsTheWordAfterABlank) {
     CCommandLine cl;
     const char* value = "untouched";
     EXPECT_EQ(cl.CheckParm("-game", &value), nullptr);
@@ -82,7 +82,11 @@ TEST(CommandLine, CheckParmMatchesSubstringsAndReadsTheNextWord) {
 
     cl.CreateCmdLine("prog -gamedir mods -last");
     const char* line = cl.GetCmdLine();
+    // The match is "-game" inside "-gamedir": no blank follows it, so there is no value.
+    value = "untouched";
     EXPECT_EQ(cl.CheckParm("-game", &value), line + 5);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(cl.CheckParm("-gamedir", &value), line + 5);
     EXPECT_STREQ(value, "mods");
     EXPECT_EQ(cl.CheckParm("-last", &value), line + 19);
     EXPECT_EQ(value, nullptr);

@@ -195,8 +195,9 @@ TEST_F(FileSystemTest, MisusedHandlesWarn) {
         {"Flush", [this](FileHandle_t f) { fs.Flush(f); }, "FS:  Tried to Flush NULL file handle!\n"},
         {"ReadLine",
          [this](FileHandle_t f) {
-             char line[8];
-             EXPECT_EQ(fs.ReadLine(line, 8, f), nullptr);
+             char line[8] = "stale";
+             EXPECT_EQ(fs.ReadLine(line, 8, f), line);
+             EXPECT_STREQ(line, "") << "an empty text";
          },
          "FS:  Tried to ReadLine NULL file handle!\n"},
     };

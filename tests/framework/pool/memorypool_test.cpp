@@ -35,8 +35,7 @@ protected:
 
 TEST_F(MemoryPoolTest, SmallBlocksHoldAPointerAndStayAligned) {
     CMemoryPool pool(2, 8, "small", 1);
-    EXPECT_GE(pool.BlockSize(), static_cast<int>(sizeof(void*)));
-    EXPECT_EQ(pool.BlockSize() % kAlign, 0);
+    EXPECT_EQ(pool.BlockSize(), static_cast<int>(sizeof(void*)));
 
     std::set<char*> blocks;
     for (int i = 0; i < 20; ++i) {
@@ -52,12 +51,30 @@ TEST_F(MemoryPoolTest, SmallBlocksHoldAPointerAndStayAligned) {
     CMemoryPool fresh(2, 4, "fresh", 0);
     char* a = static_cast<char*>(fresh.Alloc());
     char* b = static_cast<char*>(fresh.Alloc());
-    EXPECT_EQ(b - a, fresh.BlockSize());
+    EXPECT_EQ(b - a, kAlign) << "a pointer-sized block takes one alignment step";
     for (char* block : blocks) {
         pool.Free(block);
     }
     fresh.Free(a);
     fresh.Free(b);
+}
+
+TEST_F(MemoryPoolTest, TheLimitIsTheSizeAskedForNotTheAlignedSpacing) {
+    CMemoryPool pool(100, 4, "hundred", 1);
+    EXPECT_EQ(pool.BlockSize(), 100);
+    EXPECT_EQ(pool.Alloc(101), nullptr);
+    EXPECT_EQ(pool.Count(), 0);
+    char* a = static_cast<char*>(pool.Alloc(100));
+    char* b = static_cast<char*>(pool.Alloc());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(Aligned(a));
+    EXPECT_TRUE(Aligned(b));
+    std::memset(a, 0xAB, 100);
+    std::memset(b, 0xCD, 100);
+    EXPECT_EQ(static_cast<unsigned char>(a[99]), 0xAB) << "the blocks do not overlap";
+    pool.Free(a);
+    pool.Free(b);
 }
 
 TEST_F(MemoryPoolTest, FixedPoolRunsOutAndReusesTheFreedBlock) {

@@ -47,16 +47,18 @@ TEST(PropertiesText, LoadFollowsTheLineRules) {
     ASSERT_TRUE(props.Load(file.c_str()));
     EXPECT_EQ(props.GetMap(), (Properties::PropertyMap{{L"a", L"1"}, {L"c", L"x=y"}}));
 
-    // Without the mark, CR LF endings, blanks around keys and values, a later key winning.
+    // Without the mark, CR LF endings, blanks around keys and values, a later key winning; only a "#" in
+    // the first column makes a comment.
     file = dir.Write("b.properties",
-                     "\t key one \t=  v1 \r\nno equals here\r\n\r\n  # not a comment?\r\nkey one=v2\r\n"
+                     "\t key one \t=  v1 \r\nno equals here\r\n\r\n  # not a comment = 3\r\nkey one=v2\r\n"
                      "\xE4\xB8\xAD=\xE6\x96\x87\n");
     Properties other;
     ASSERT_TRUE(other.Load(file.c_str()));
     EXPECT_EQ(other.Get(L"key one"), L"v2");
+    EXPECT_EQ(other.Get(L"# not a comment"), L"3");
     EXPECT_EQ(other.Get(L"\u4E2D"), L"\u6587");
     EXPECT_EQ(other.Get(std::string("\xE4\xB8\xAD"), std::string("d")), "\xE6\x96\x87");
-    EXPECT_EQ(other.GetMap().size(), 2u);
+    EXPECT_EQ(other.GetMap().size(), 3u);
 
     EXPECT_FALSE(props.Load((dir / "missing.properties").c_str()));
     EXPECT_EQ(props.GetMap().size(), 2u);

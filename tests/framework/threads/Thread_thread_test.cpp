@@ -30,6 +30,23 @@ private:
 
 }  // namespace
 
+TEST(Thread, IsCompleteOnceRunHasEndedWithoutWaitingForTheThread) {
+    // A thread-local object of the thread is destroyed as the thread exits, after the wrapper returned.
+    struct ExitSignal {
+        std::promise<void>* promise;
+        ~ExitSignal() { promise->set_value(); }
+    };
+    std::promise<void> exited;
+    std::future<void> hasExited = exited.get_future();
+    FnThread t([&exited](FnThread&) { static thread_local ExitSignal signal{&exited}; (void)signal; });
+    EXPECT_EQ(t.GetName(), "");
+    ASSERT_EQ(t.Start(), 0);
+    ASSERT_EQ(hasExited.wait_for(kTimeout), std::future_status::ready);
+    EXPECT_TRUE(t.IsComplete()) << "without WaitFor";
+    t.WaitFor();
+    EXPECT_TRUE(t.IsComplete());
+}
+
 TEST(Thread, EscapingExceptionsBecomeOneWarningEach) {
     struct Case {
         const char* name;

@@ -122,11 +122,9 @@ const char* CCommandLine::CheckParm(const char* psz, const char** ppszValue) con
     if (!pMatch || !ppszValue) {
         return pMatch;
     }
+    // A value only when a blank follows the match itself: "-game" inside "-gamedir x" has none.
     const char* p = pMatch + std::strlen(psz);
-    while (*p && *p != ' ') {
-        ++p;
-    }
-    if (!*p) {
+    if (*p != ' ') {
         return pMatch;
     }
     ++p;

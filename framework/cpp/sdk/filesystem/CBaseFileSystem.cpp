@@ -508,7 +508,12 @@ void CBaseFileSystem::Flush(FileHandle_t file) {
 char* CBaseFileSystem::ReadLine(char* pOutput, int maxChars, FileHandle_t file) {
     if (!CheckHandle(file, "FS:  Tried to ReadLine NULL file handle!\n",
                      "FS:  Tried to ReadLine NULL file pointer inside valid file handle!\n")) {
-        return nullptr;
+        // A bad handle reads an empty line; the end of a file is still null.
+        if (!pOutput || maxChars <= 0) {
+            return nullptr;
+        }
+        pOutput[0] = '\0';
+        return pOutput;
     }
     if (!pOutput || maxChars <= 0) {
         return nullptr;

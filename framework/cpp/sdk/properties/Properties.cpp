@@ -60,8 +60,13 @@ void ParseText(const std::string& bytes, Properties::PropertyMap& map) {
     bool utf8 = HasMark(bytes);
     for (const std::string& raw : SplitLines(bytes, utf8 ? kMarkSize : 0)) {
         // Without the mark the lines are in the process's multibyte encoding, which is UTF-8 here too.
-        std::wstring line = Trim(utf8 ? UTF8ToWide(raw) : NarrowToWide(raw));
-        if (line.empty() || line[0] == L'#') {
+        std::wstring untrimmed = utf8 ? UTF8ToWide(raw) : NarrowToWide(raw);
+        // Only a "#" in the first column makes a comment; "  #a = 1" is the key "#a".
+        if (!untrimmed.empty() && untrimmed[0] == L'#') {
+            continue;
+        }
+        std::wstring line = Trim(untrimmed);
+        if (line.empty()) {
             continue;
         }
         size_t eq = line.find(L'=');

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "threads/Atomic.h"
 #include "vesk/Object.h"
@@ -36,6 +37,9 @@ public:
     // True while no thread runs: none was started, or the last one has ended.
     virtual bool IsComplete() const;
 
+    // The thread's name: empty, nothing names one.
+    const std::string& GetName() const { return m_szName; }
+
 private:
     // Shared with the running thread, which may outlive this object.
     struct State {
@@ -52,6 +56,7 @@ private:
     bool IsCallingThread() const;
 
     pthread_t m_hThread;
+    std::string m_szName;
     bool m_bStarted;  // a thread was started and not joined yet
     std::shared_ptr<State> m_pState;
 };

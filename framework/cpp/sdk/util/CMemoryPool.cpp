@@ -18,8 +18,10 @@ CMemoryPool::MemoryPoolReportFunc_t CMemoryPool::g_ReportFunc = nullptr;
 
 CMemoryPool::CMemoryPool(int blockSize, int blocksPerBlob, const char* name, int growMode) {
     // A free block holds the link to the next one, and every block keeps the alignment of the first.
+    // The rounding only spaces the blocks: the largest Alloc stays the size asked for.
     size_t size = blockSize < static_cast<int>(sizeof(void*)) ? sizeof(void*) : static_cast<size_t>(blockSize);
-    m_BlockSize = static_cast<int>(RoundUp(size));
+    m_BlockSize = static_cast<int>(size);
+    m_BlockStride = RoundUp(size);
     m_BlocksPerBlob = blocksPerBlob;
     m_GrowMode = growMode;
     m_PeakAlloc = 0;
@@ -66,7 +68,7 @@ void CMemoryPool::AddNewBlob() {
     const size_t kBlobHeaderSize = RoundUp(sizeof(CBlob));
     // Each blob is larger than the one before: blocksPerBlob times the new blob count.
     size_t blocks = static_cast<size_t>(m_BlocksPerBlob) * (static_cast<size_t>(m_NumBlobs) + 1);
-    size_t blockSize = static_cast<size_t>(m_BlockSize);
+    size_t blockSize = m_BlockStride;
     if (blocks > (SIZE_MAX - kBlobHeaderSize) / blockSize) {
         return;
     }

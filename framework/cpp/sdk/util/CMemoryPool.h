@@ -46,6 +46,7 @@ private:
     void AddNewBlob();
 
     int m_BlockSize;
+    size_t m_BlockStride;  // the block size rounded up to the alignment of every block
     int m_BlocksPerBlob;
     int m_GrowMode;
     CBlob m_BlobHead;  // the list head of a circular list of blobs
