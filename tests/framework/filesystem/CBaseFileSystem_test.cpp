@@ -487,6 +487,17 @@ TEST_F(FileSystemTest, QueriesByName) {
     EXPECT_EQ(stats.nBytesRead, 5);
 }
 
+TEST_F(FileSystemTest, SizeByNameIsTheFirstPositiveSizeInSearchOrder) {
+    dir.Write("first/a.txt", "");
+    dir.Write("second/a.txt", "123");
+    dir.Write("third/a.txt", "1234567");
+    fs.AddSearchPath((dir / "first").c_str(), "GAME");
+    fs.AddSearchPath((dir / "second").c_str(), "GAME");
+    fs.AddSearchPath((dir / "third").c_str(), "GAME");
+    EXPECT_EQ(fs.Size("a.txt"), 3u) << "the empty file in front is passed over";
+    EXPECT_EQ(fs.Size("missing.txt"), 0u);
+}
+
 TEST_F(FileSystemTest, FoldersAndFilesUnderTheWritePath) {
     fs.AddSearchPath((dir / "game").c_str(), "GAME");
     mkdir((dir / "game").c_str(), 0755);
@@ -569,6 +580,15 @@ TEST_F(FileSystemTest, MapFilesOfferTheirEmbeddedZip) {
     fs.AddSearchPath((dir / "maps/good.bsp").c_str(), nullptr);
     EXPECT_EQ(ReadFile("InMap.txt"), "from the map");
     EXPECT_EQ(SearchPathLines(), std::vector<std::string>{Quoted(dir / "maps/good.bsp", "")});
+    // A map archive is no folder that a full path could lie in.
+    char relative[512];
+    const std::string inMap = dir / "maps/good.bsp/InMap.txt";
+    EXPECT_FALSE(fs.FullPathToRelativePath(inMap.c_str(), relative, sizeof(relative)));
+    EXPECT_EQ(std::string(relative), inMap);
+    fs.AddSearchPath((dir / "maps").c_str(), nullptr, PATH_ADD_TO_TAIL);
+    EXPECT_TRUE(fs.FullPathToRelativePath(inMap.c_str(), relative, sizeof(relative)));
+    EXPECT_STREQ(relative, "good.bsp/InMap.txt") << "the folder behind the map";
+    fs.RemoveSearchPath((dir / "maps").c_str(), nullptr);
 
     struct Case {
         const char* what;

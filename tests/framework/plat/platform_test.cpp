@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "plat/CStdMemAlloc.h"
@@ -16,6 +17,21 @@ TEST(Platform, FloatTimeStartsWithinItsFirstSecondAndAdvances) {
     EXPECT_GE(later, first);
     EXPECT_LT(later - first, 5.0);
     EXPECT_LE(static_cast<double>(Plat_MSTime()), later + 2.0);
+}
+
+TEST(Platform, ClocksCountFromTheWholeSecondOfTheirFirstCall) {
+    // In a fresh process, so that this is the first call: only the fraction of the first second, whatever
+    // the system clock itself reads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const double first = Plat_FloatTime();
+            const unsigned int seconds = Plat_MSTime();
+            const double again = Plat_FloatTime();
+            const bool fromBase = first >= 0.0 && first < 1.0 && seconds <= 1u;
+            std::exit(fromBase && again >= first && again < first + 5.0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 size_t g_FailedSize;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/NiPointer.h"
+#include "plat/platform.h"
+#include "vesk/Vesk.h"
 #include "vesk/Interpolator.h"
 #include "vesk/TaskScheduler.h"
 #include "vesk/TickManager.h"
@@ -123,6 +125,35 @@ TEST(TickManager, PassesNeedALaterClock) {
     zero->DoTick(0);
     zero->DoTick(16);
     EXPECT_EQ(early->ticks, (Ticks{{0, 0}, {16, 16}}));
+}
+
+TEST(TickManager, TickTimeKeepsItsFloorAfterAPass) {
+    // The last tick time is in the owner's clock, far ahead of the platform clock in seconds: the
+    // difference is negative, and the answer is the floor, not a wrapped count.
+    for (uint32_t last : {0u, 1000u, 4000000000u}) {
+        NiPointer<Vesk::TickManager> manager = new Vesk::TickManager;
+        manager->DoTick(last);
+        const uint32_t tick = manager->GetTickTime();
+        EXPECT_GE(tick, 10u) << last;
+        if (last > 0) {
+            EXPECT_EQ(tick, 10u) << last;
+        } else {
+            EXPECT_LE(tick, static_cast<uint32_t>(Plat_FloatTime()) + 10u) << "the platform clock less 0";
+        }
+    }
+}
+
+TEST(TickManager, ThePassWithoutAClockRunsAtTheStoredStartTime) {
+    NiPointer<Vesk::TickManager> manager = new Vesk::TickManager;
+    NiPointer<Probe> probe = new Probe;
+    manager->AddTickable(probe.operator Probe*());
+    const uint32_t start = static_cast<uint32_t>(Vesk::GetUnixTime());
+    manager->DoTick();
+    manager->DoTick();  // the stored time does not move: no second pass
+    EXPECT_EQ(probe->ticks, (Ticks{{start, 0}}));
+    EXPECT_EQ(manager->GetLastTickTime(), start);
+    manager->DoTick(start + 5);
+    EXPECT_EQ(probe->ticks, (Ticks{{start, 0}, {start + 5, 5}}));
 }
 
 TEST(TickManager, DoneTickablesLeaveAndAreReleased) {
