@@ -67,12 +67,16 @@ void FileManager::FileLoader::AddCallback(ICallback* callback) {
 
 void FileManager::FileLoader::RemoveCallback(ICallback* callback) { m_callbacks.FindAndRemove(callback); }
 
-void FileManager::FileLoader::Start() {
+engine::network::DownloaderHints FileManager::FileLoader::DownloadSettings() {
     engine::network::DownloaderHints hints;
     hints.countOfMaxProcessingTasks = 32;
     hints.timeoutInSeconds = 45;
     hints.tempFileNameSuffix = kTempSuffix;
-    m_downloader = std::make_shared<engine::network::Downloader>(hints);
+    return hints;
+}
+
+void FileManager::FileLoader::Start() {
+    m_downloader = std::make_shared<engine::network::Downloader>(DownloadSettings());
     m_downloader->onTaskError = [this](const engine::network::DownloadTask& task, int code, int internalCode,
                                        const std::string& text) { OnError(task, code, internalCode, text); };
     m_downloader->onTaskProgress = [this](const engine::network::DownloadTask& task, int64_t /*received*/,

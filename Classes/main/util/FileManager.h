@@ -11,6 +11,7 @@ namespace engine {
 namespace network {
 class Downloader;
 class DownloadTask;
+struct DownloaderHints;
 }  // namespace network
 }  // namespace engine
 
@@ -42,6 +43,8 @@ public:
         ~FileLoader() override;
 
         void Start();
+        // What each download's engine downloader is made with: 32 tasks, 45 s, ".tmp".
+        static engine::network::DownloaderHints DownloadSettings();
         void AddCallback(ICallback* callback);
         void RemoveCallback(ICallback* callback);
         bool HasCallback(ICallback* callback) const { return m_callbacks.HasElement(callback); }

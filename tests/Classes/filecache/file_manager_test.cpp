@@ -95,6 +95,23 @@ TEST_F(FileManagerTest, OneDownloadServesEveryRequesterAndLaterRequestsComeFromT
     EXPECT_EQ(transport->CallCount(), 1u);
 }
 
+TEST_F(FileManagerTest, DownloadsUseTheCacheSettings) {
+    const engine::network::DownloaderHints hints = tsly::FileManager::FileLoader::DownloadSettings();
+    EXPECT_EQ(hints.countOfMaxProcessingTasks, 32u);
+    EXPECT_EQ(hints.timeoutInSeconds, 45u);
+    EXPECT_EQ(hints.tempFileNameSuffix, ".tmp");
+    EXPECT_EQ(hints.connectTimeoutInSeconds, 0u);
+
+    // The time-out reaches the transfer, for the connection and for reading alike.
+    transport->Push(kUrl, RecordingTransport::Reply(200, "PNGDATA!"));
+    Recorder recorder;
+    cache->StartLoadingFile(kUrl, &recorder);
+    engine::testing::runPasses(3);
+    ASSERT_EQ(transport->CallCount(), 1u);
+    EXPECT_EQ(transport->Calls()[0].connectTimeoutMs, 45000);
+    EXPECT_EQ(transport->Calls()[0].readTimeoutMs, 45000);
+}
+
 TEST_F(FileManagerTest, UrlIsFetchedPercentEncodedButCachedUnderTheUrlAsGiven) {
     const std::string url = "http://cdn.test/\xe5\x9b\xbe\xe7\x89\x87 1.png";
     transport->Always("cdn.test", RecordingTransport::Reply(200, "x"));

@@ -158,6 +158,30 @@ TEST_F(EventUrlTest, AnEmptyTreeOfTheStatisticsForm) {
     EXPECT_EQ((std::vector<std::string>{"AppId", "Cmd", "UnixTime", "Ver", "Noce", "JsonParts", "SKey"}), d.members);
 }
 
+TEST_F(EventUrlTest, NoceIsSixIndependentDrawsOfADigit) {
+    for (uint32_t seed : {1u, 7u, 12345u}) {
+        Vesk::SeedRandomEngines(seed);
+        std::string expected;
+        for (int i = 0; i < 6; ++i) {
+            expected += std::to_string(Vesk::RandomLong(0, 9));
+        }
+        Vesk::SeedRandomEngines(seed);
+        EXPECT_EQ(MakeNoce(), expected) << seed;
+    }
+    // Every place takes every digit, leading zeros included.
+    std::vector<std::set<char>> seen(6);
+    for (int n = 0; n < 400; ++n) {
+        const std::string noce = MakeNoce();
+        ASSERT_EQ(noce.size(), 6u);
+        for (size_t i = 0; i < 6; ++i) {
+            seen[i].insert(noce[i]);
+        }
+    }
+    for (const std::set<char>& digits : seen) {
+        EXPECT_EQ(digits.size(), 10u);
+    }
+}
+
 TEST_F(EventUrlTest, TheDeviceTimeIsSentNotTheServerCorrectedOne) {
     TimeUtil::SetBenchmarkTime(static_cast<long>(engine::Clock::kDefaultWallStart) + 3600);
     Decoded d = Decode(UrlUtil::MakeUrl("Cmd", ptree(), 0));

@@ -186,7 +186,9 @@ TEST_F(NetworkManagerTest, AKickClosesAndReportsMinusFourAtTheNextDrain) {
     nativeOnConnect("def");
     engine::testing::runPasses(1);
     log.clear();
-    Receive(nettest::Frame(network::opcode::kSession, network::opcode::kSessionKick));
+    // Written out as the server sends it: tag 0, no body, opcode 0x5000B, sub-command 1 (little-endian).
+    const java::ByteArray kick = {0x00, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00};
+    Receive(kick);
     EXPECT_TRUE(log.empty());
     Drain();
     EXPECT_EQ(log, (Log{"owner disconnected -4"}));

@@ -113,4 +113,40 @@ TEST_F(Dispatch, ChangesDuringTheWalkFollowTheIndexRule) {
     EXPECT_EQ(log, (Log{"a:1", "b:1", "d:1", "a:2", "c:2", "d:2"}));
 }
 
+// A list that only shrinks or only grows while it is walked: a length read once before the walk would
+// read past the end, or miss the handler added.
+TEST_F(Dispatch, TheWalkReadsTheLengthOfTheMoment) {
+    struct Case {
+        const char* name;
+        std::function<void(PacketHandlerManager&, NiPointer<PacketHandler>*)> onB;  // handlers a, b, c, d
+        Log expected;
+    } cases[] = {
+        {"b removes itself", [](PacketHandlerManager& m, NiPointer<PacketHandler>* h) { m.RemoveHandler(h[1]); },
+         {"a:1", "b:1", "a:2", "c:2"}},
+        {"b removes itself and c",
+         [](PacketHandlerManager& m, NiPointer<PacketHandler>* h) {
+             m.RemoveHandler(h[1]);
+             m.RemoveHandler(h[2]);
+         },
+         {"a:1", "b:1", "a:2"}},
+        {"b appends d", [](PacketHandlerManager& m, NiPointer<PacketHandler>* h) { m.AddHandler(h[3]); },
+         {"a:1", "b:1", "c:1", "d:1", "a:2", "b:2", "c:2", "d:2"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        PacketHandlerManager m;
+        Listener a(log, "a"), b(log, "b"), cl(log, "c"), d(log, "d");
+        NiPointer<PacketHandler> h[] = {Handler(a, 7), Handler(b, 7), Handler(cl, 7), Handler(d, 7)};
+        m.AddHandler(h[0]);
+        m.AddHandler(h[1]);
+        m.AddHandler(h[2]);
+        b.onPacket = [&] { c.onB(m, h); };
+        for (uint32_t sub : {1u, 2u}) {
+            PacketBase packet(7, sub);
+            m.OnPacketArrived(packet);
+        }
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
+}
+
 }  // namespace

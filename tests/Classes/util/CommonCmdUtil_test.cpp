@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,23 @@ protected:
     Sender sender;
     Window window;
 };
+
+TEST(CommonCmdUtilFirstRequest, TheFirstRequestOfTheProcessHasId1) {
+    // In a fresh process: the counter starts at 0 and is incremented before it is sent.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Sender sender;
+            CommonCmdUtil::Instance()->SetDelegate(&sender);
+            const int id = CommonCmdUtil::Instance()->SendGetPlayerName(CUtlVector<int>(), nullptr);
+            const Bytes sentId = sender.bodies.size() == 1 ? Bytes(sender.bodies[0].begin() + 4,
+                                                                   sender.bodies[0].begin() + 8)
+                                                           : Bytes();
+            CommonCmdUtil::Instance()->RemoveDelegate(&sender);
+            std::exit(id == 1 && sentId == Bytes{1, 0, 0, 0} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(CommonCmdUtilTest, RequestsAreEncodedByteForByte) {
     CUtlVector<int> fiveAndNine;

@@ -62,7 +62,9 @@ TEST_F(LocalWebServerTest, NothingOutsideTheRootAndNoListings) {
     for (const char* path : {"/../secret.txt", "/velta3/../../secret.txt", "/%2e%2e/secret.txt",
                              "/velta3/%2E%2E/%2e%2e/secret.txt", "/velta3/leak.txt", "/velta3/", "/velta3", "/",
                              "/./velta3/index.html", "/velta3\\..\\..\\secret.txt", "/missing.html",
-                             "/velta3/index.html%00.png"}) {
+                             "/velta3/index.html%00.png",
+                             // refused even where it would stay inside the root
+                             "/velta3/res/../index.html", "/velta3/res/%2e%2e/index.html"}) {
         auto r = Get(path);
         ASSERT_TRUE(r) << path;
         EXPECT_EQ(404, r->status) << path;
