@@ -1,6 +1,8 @@
 // Feeds a received socket stream to the cutter in slices. Each slice is a length byte followed by that many
 // stream bytes; the cut packets are read through the body getters. Any read outside the stream or a body,
 // or a stream buffer that keeps more than one pending packet, is a failure.
+// A full-size frame (12 + 65,535 bytes) takes about 66,000 input bytes in slices of 255.
+// fuzz-flags: -max_len=140000
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -306,6 +306,8 @@ TEST_F(SocketServerTest, AcceptingWithoutDescriptorsBacksOffWithOneLineAndRecove
         EXPECT_EQ(header[4], 0x0B) << "the session token comes first";
     }
     ::close(client);
+    // The socket thread logs until it stops: stopped before the capture goes.
+    server_.Stop();
     EXPECT_EQ(failures(), 1);
 }
 
