@@ -12,9 +12,12 @@
 #include "JvmEnvironment.h"
 #include "SocketRecorder.h"
 #include "SpewCapture.h"
+#include "engine/base/Director.h"
 #include "engine/testing/TestKit.h"
 #include "game/Game.h"
 #include "java/jni/JniNatives.h"
+#include "engine/ui/nodes/Label.h"
+#include "login/scene/StartScene.h"
 #include "public/network/packet/PacketStream.h"
 #include "util/JniUtil.h"
 #include "util/QRCodeUtil.h"
@@ -191,6 +194,50 @@ TEST(JniNativesTest, HostNativesReachTheCore) {
     game->SetPushToken("");
     VersionUtil::SetVersion("");
     g_BaseAPIUrl.clear();
+}
+
+// The start screen's update natives: the buddy type is stored at once; the update state changes the note on
+// the engine thread, also when the host calls from a thread of its own.
+TEST(JniNativesTest, UpdateNativesReachTheStartScreen) {
+    engine::testing::EngineScope engineScope;
+    auto* scene = StartScene::createScene(nullptr);
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::testing::runPasses(1);
+    auto* screen = dynamic_cast<StartScene*>(scene->getChildren().at(0));
+    ASSERT_NE(screen, nullptr);
+    screen->initTipLabel();
+    engine::Label* note = nullptr;
+    for (engine::Node* child : screen->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) note = label;
+    }
+    ASSERT_NE(note, nullptr);
+    {
+        LocalFrame frame;
+        jvmtest::CallVoid(kActivity, "nativeSetBuddyType", kS, jvmtest::NewUtf16(jvmtest::Env(), u"sx"));
+    }
+    EXPECT_EQ(StartSceneBuddyType(), "sx");
+
+    jclass activity = jvmtest::Class(kActivity);
+    jmethodID update = jvmtest::StaticMethod(kActivity, "nativeSetUpdateInfo", "(I)V");
+    ASSERT_NE(update, nullptr);
+    std::thread host([activity, update] {
+        JNIEnv* env = nullptr;
+        ASSERT_EQ(java::jni::Vm()->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr), JNI_OK);
+        env->CallStaticVoidMethod(activity, update, jint{1});
+        EXPECT_FALSE(env->ExceptionCheck());
+        java::jni::Vm()->DetachCurrentThread();
+    });
+    host.join();
+    EXPECT_TRUE(StartSceneIsUpdating());
+    EXPECT_EQ(note->getString(), "正在检查更新");
+    engine::testing::runPasses(1);
+    EXPECT_EQ(note->getString(), "需要更新。下载完成后，请安装！");
+
+    jvmtest::CallVoid(kActivity, "nativeSetUpdateInfo", "(I)V", jint{0});
+    EXPECT_FALSE(StartSceneIsUpdating());
+    EXPECT_FALSE(note->isVisible());
+    jvmtest::CallVoid(kActivity, "nativeSetBuddyType", kS, static_cast<jstring>(nullptr));
+    EXPECT_EQ(StartSceneBuddyType(), "");
 }
 
 long FileSize(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "engine/platform/GLView.h"
 #include "game/Game.h"
 #include "java/JavaCalls.h"
+#include "login/scene/StartScene.h"
 #include "util/JniUtil.h"
 #include "util/QRCodeUtil.h"
 #include "util/SoundConfigUtil.h"
@@ -90,6 +91,8 @@ void RegisterHostNatives() {
     natives.addFunction(activity, "nativeOnUserPresent", kNone, &nativeOnUserPresent);
     natives.addFunction(activity, "nativeWebViewActivityClosed", kNone, &nativeWebViewActivityClosed);
     natives.addFunction(activity, "nativeScanQRCodeActivityClosed", kString, &nativeScanQRCodeActivityClosed);
+    natives.addFunction(activity, "nativeSetUpdateInfo", "(I)V", &nativeSetUpdateInfo);
+    natives.addFunction(activity, "nativeSetBuddyType", kString, &nativeSetBuddyType);
     natives.addFunction(kWebServerFileClass, "nativeDownloadFileForWebServer", kString,
                         &nativeDownloadFileForWebServer);
 }

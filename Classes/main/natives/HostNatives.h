@@ -15,6 +15,9 @@ extern HostAnswerHandler g_OnUploadFile;             // "upload_file": the uploa
 // The class of the host's local web server, whose native nativeDownloadFileForWebServer only logs.
 constexpr const char* kWebServerFileClass = "com.brennick.webserver.admin.GetFile";
 
+// The update natives nativeSetUpdateInfo and nativeSetBuddyType belong to the start screen
+// (login/scene/StartScene.h); they are registered here with the others.
+
 // Puts the natives into java::JavaNatives under the host activity's class (GetHostActivityClass) and the
 // web server's class, as the JNI registration would. Safe to call again.
 void RegisterHostNatives();

@@ -17,6 +17,15 @@ const std::map<std::string, std::string>& Defaults() {
         {AppSettings::kStatisticsServiceRoot, "http://127.0.0.1:8080"},
         {AppSettings::kEventAppKey, "TSLYD-EVSRV-LOCAL-SIGNK-EY001"},
         {AppSettings::kDevLaunchText, "VevIzOdIzIdi|10001|http://127.0.0.1:8080/avatar/10001.png|测试同学|6"},
+        {"province_portal_guangdong", "http://127.0.0.1:8080/portal/guangdong.html"},
+        {"province_portal_zhejiang", "http://127.0.0.1:8080/portal/zhejiang.html"},
+        {"province_portal_ningxia", "http://127.0.0.1:8080/portal/ningxia.html"},
+        {"province_portal_shanxi", "http://127.0.0.1:8080/portal/shanxi.html"},
+        {"province_portal_shandong", "http://127.0.0.1:8080/portal/shandong.html"},
+        {"province_portal_yunnan", "http://127.0.0.1:8080/portal/yunnan.html"},
+        {"province_portal_jiangsu", "http://127.0.0.1:8080/portal/jiangsu.html"},
+        {"province_portal_anhui", "http://127.0.0.1:8080/portal/anhui.html"},
+        {"province_portal_liaoning", "http://127.0.0.1:8080/portal/liaoning.html"},
     };
     return defaults;
 }

@@ -21,6 +21,9 @@ public:
     // The launch text of the quiz contest when the host gives no start parameter: module name, user id,
     // avatar picture URL, display name and grade, joined by "|".
     static constexpr const char* kDevLaunchText = "dev_launch_text";
+    // The web address of a province's education-platform portal (QR-code sign-in): this prefix followed by
+    // the province's pinyin, "province_portal_guangdong" to "province_portal_liaoning".
+    static constexpr const char* kProvincePortalPrefix = "province_portal_";
 
     // Reads the file and applies all of it, or nothing when a line is malformed or the file cannot be read;
     // then false, with a message that names the path and the line (never a value).

@@ -8,6 +8,7 @@
 #include "java/JavaCalls.h"
 #include "java/jni/JniBridge.h"
 #include "java/jni/JniConvert.h"
+#include "login/scene/StartScene.h"
 #include "natives/HostNatives.h"
 #include "network/NetworkHelperNatives.h"
 #include "util/JniUtil.h"
@@ -101,6 +102,11 @@ TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeOnScreenOff)
 TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeOnUserPresent)
 TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeWebViewActivityClosed)
 TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeScanQRCodeActivityClosed)
+TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeSetBuddyType)
+
+JNIEXPORT void JNICALL Java_com_tessaly_app_AppActivity_nativeSetUpdateInfo(JNIEnv*, jclass, jint state) {
+    Guarded("nativeSetUpdateInfo", [&] { nativeSetUpdateInfo(state); });
+}
 
 JNIEXPORT jint JNICALL Java_com_tessaly_app_AppActivity_initEncoder(JNIEnv*, jclass, jint channels, jint sampleRate,
                                                                     jint bitrate, jint mode, jint quality) {
@@ -168,6 +174,8 @@ const Native kHostActivityNatives[] = {
     TESSALY_HOST_NATIVE(nativeOnUserPresent, "()V"),
     TESSALY_HOST_NATIVE(nativeWebViewActivityClosed, "()V"),
     TESSALY_HOST_NATIVE(nativeScanQRCodeActivityClosed, kS),
+    TESSALY_HOST_NATIVE(nativeSetUpdateInfo, "(I)V"),
+    TESSALY_HOST_NATIVE(nativeSetBuddyType, kS),
     TESSALY_HOST_NATIVE(initEncoder, "(IIIII)I"),
     TESSALY_HOST_NATIVE(encodeFile, "(Ljava/lang/String;Ljava/lang/String;)I"),
     TESSALY_HOST_NATIVE(destroyEncoder, "()V"),

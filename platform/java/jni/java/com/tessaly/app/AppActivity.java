@@ -83,6 +83,11 @@ public final class AppActivity {
 
     public static native void nativeScanQRCodeActivityClosed(String result);
 
+    // The update check of the start screen.
+    public static native void nativeSetUpdateInfo(int state);
+
+    public static native void nativeSetBuddyType(String buddyType);
+
     // The MP3 encoder over LAME.
     public static native int initEncoder(int channels, int sampleRate, int bitrate, int mode, int quality);
 
