@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cctype>
 #include <mutex>
+#include <sstream>
+#include <stdexcept>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
 
 #include "base/Spew.h"
 #include "engine/base/Director.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "java/JavaCalls.h"
 #include "login/scene/SceneKit.h"
+#include "strings/JsonDepth.h"
 #include "util/AppSettings.h"
 #include "util/JniUtil.h"
 #include "util/ResourceUtil.h"
@@ -174,39 +177,41 @@ UpdateInfo ReadUpdateInfo(const std::vector<char>* body) {
     if (!body || body->empty()) {
         return info;
     }
-    rapidjson::Document document;
-    // Iterative parsing: a reply nested deep cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(body->data(), body->size());
-    if (document.HasParseError()) {
+    const std::string text(body->begin(), body->end());
+    boost::property_tree::ptree tree;
+    try {
+        // The reader descends once per level: a reply nested deeper than any real one is refused first.
+        if (JsonNestedTooDeeply(text)) {
+            throw std::runtime_error("nested too deeply");
+        }
+        std::istringstream in(text);
+        boost::property_tree::read_json(in, tree);
+    } catch (const boost::property_tree::json_parser_error& e) {
         info.result = UpdateInfo::kParseError;
-        info.parseError = rapidjson::GetParseError_En(document.GetParseError());
+        info.parseError = e.message();
+        return info;
+    } catch (const std::exception& e) {
+        info.result = UpdateInfo::kParseError;
+        info.parseError = e.what();
         return info;
     }
     info.result = UpdateInfo::kWrongInfo;
-    if (!document.IsObject()) {
+    const auto code = tree.get_optional<int>("ResultCode");
+    if (!code) {
         return info;
     }
-    auto code = document.FindMember("ResultCode");
-    if (code == document.MemberEnd() || !code->value.IsInt()) {
+    info.resultCode = *code;
+    const auto value = tree.get_child_optional("Value");
+    if (info.resultCode != 1 || !value) {
         return info;
     }
-    info.resultCode = code->value.GetInt();
-    if (info.resultCode != 1) {
-        return info;
+    const auto path = value->get_child_optional("path");
+    const auto version = value->get_child_optional("version");
+    if (!path || !version || !path->empty() || !version->empty()) {
+        return info;  // missing, or objects and arrays instead of texts
     }
-    auto value = document.FindMember("Value");
-    if (value == document.MemberEnd() || !value->value.IsObject()) {
-        return info;
-    }
-    auto path = value->value.FindMember("path");
-    auto version = value->value.FindMember("version");
-    if (path == value->value.MemberEnd() || !path->value.IsString() || version == value->value.MemberEnd() ||
-        !version->value.IsString()) {
-        return info;
-    }
-    info.path.assign(path->value.GetString(), path->value.GetStringLength());
-    info.version.assign(version->value.GetString(), version->value.GetStringLength());
-    // The host downloads and installs what the path names: never over a plain connection.
+    info.path = path->data();
+    info.version = version->data();
     if (StartsWithHttps(info.path)) {
         info.result = UpdateInfo::kUpdate;
     }
