@@ -2,9 +2,6 @@
 
 #include "base/Spew.h"
 #include "engine/base/Director.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListener.h"
-#include "engine/event/Touch.h"
 #include "engine/ui/media/MessageBox.h"
 #include "engine/ui/layout/Timeline.h"
 #include "engine/ui/widgets/Button.h"
@@ -94,38 +91,13 @@ bool AuthenScene::init() {
         }
     }
 
-    m_pPasswordBox = CreateEditBox("Node_Password", "请输入密码", kPasswordTag, engine::ui::EditBox::InputFlag::PASSWORD);
-    m_pNameBox = CreateEditBox("Node_Name", "请输入账号", kNameTag, engine::ui::EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
+    m_pPasswordBox = loginscene::AddEditBox(
+        root, "Node_Password", {"请输入密码", 30, 20, kPasswordTag, engine::ui::EditBox::InputFlag::PASSWORD}, this);
+    m_pNameBox = loginscene::AddEditBox(
+        root, "Node_Name", {"请输入账号", 30, 20, kNameTag, engine::ui::EditBox::InputFlag::INITIAL_CAPS_SENTENCE}, this);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    loginscene::ListenToTouches(this, [this](engine::Touch* touch) { return onTouchBegan(touch, nullptr); });
     return true;
-}
-
-engine::ui::EditBox* AuthenScene::CreateEditBox(const std::string& nodeName, const std::string& placeholder, int tag,
-                                                engine::ui::EditBox::InputFlag flag) {
-    engine::Node* node = loginscene::Find(m_pRoot, nodeName);
-    if (!node) {
-        return nullptr;
-    }
-    const engine::Size size = node->getContentSize();
-    engine::ui::EditBox* box = engine::ui::EditBox::create(size);
-    box->setFontSize(30);
-    box->setAnchorPoint(engine::Vec2(0, 0.5f));
-    box->setPosition(engine::Vec2(0, size.height / 2));
-    box->setFontColor(engine::Color3B(0, 0, 0));
-    box->setPlaceHolder(placeholder);
-    box->setPlaceholderFontColor(engine::Color3B(240, 240, 240));
-    box->setPlaceholderFontSize(30);
-    box->setMaxLength(20);
-    box->setTag(tag);
-    box->setInputFlag(flag);
-    box->setInputMode(engine::ui::EditBox::InputMode::SINGLE_LINE);
-    box->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
-    box->setDelegate(this);
-    node->addChild(box);
-    return box;
 }
 
 // --- what the form forwards --------------------------------------------------------------------------------
@@ -285,27 +257,12 @@ void AuthenScene::SetSaveAccount(bool save) {
     }
 }
 
-void AuthenScene::SetDeleteButtonVisible(const std::string& buttonName, const std::string& nodeName,
-                                         engine::ui::EditBox* box, bool visible) {
-    engine::Node* button = loginscene::Find(m_pRoot, buttonName);
-    engine::Node* node = loginscene::Find(m_pRoot, nodeName);
-    if (!button || !box || !node) {
-        return;
-    }
-    button->setVisible(visible);
-    engine::Size size = node->getContentSize();
-    if (visible) {
-        size.width -= button->getContentSize().width;
-    }
-    box->setContentSize(size);
-}
-
 void AuthenScene::SetButtonDeleteNameVisible(bool visible) {
-    SetDeleteButtonVisible("btnDeleteName", "Node_Name", m_pNameBox, visible);
+    loginscene::ShowDeleteButton(m_pRoot, "btnDeleteName", "Node_Name", m_pNameBox, visible);
 }
 
 void AuthenScene::SetButtonDeletePasswordVisible(bool visible) {
-    SetDeleteButtonVisible("btnDeletePassword", "Node_Password", m_pPasswordBox, visible);
+    loginscene::ShowDeleteButton(m_pRoot, "btnDeletePassword", "Node_Password", m_pPasswordBox, visible);
 }
 
 void AuthenScene::DeleteName() {
@@ -336,21 +293,9 @@ void AuthenScene::DeletePassword() {
 
 // --- touches ------------------------------------------------------------------------------------------------
 
-void AuthenScene::HideWhenTouchedOutside(const std::string& buttonName, engine::Touch* touch) {
-    engine::Node* button = loginscene::Find(m_pRoot, buttonName);
-    if (!button) {
-        return;
-    }
-    const engine::Size size = button->getContentSize();
-    const engine::Rect own(0, 0, size.width, size.height);
-    if (!own.containsPoint(button->convertToNodeSpace(touch->getLocation()))) {
-        button->setVisible(false);
-    }
-}
-
 bool AuthenScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    HideWhenTouchedOutside("btnDeleteName", touch);
-    HideWhenTouchedOutside("btnDeletePassword", touch);
+    loginscene::HideWhenTouchedOutside(m_pRoot, "btnDeleteName", touch);
+    loginscene::HideWhenTouchedOutside(m_pRoot, "btnDeletePassword", touch);
     return true;
 }
 

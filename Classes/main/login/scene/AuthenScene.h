@@ -87,11 +87,6 @@ private:
     void DeletePassword();
     void UpdateLoginButton();
     void SelectCheckBox(const std::string& name, bool selected);
-    void SetDeleteButtonVisible(const std::string& button, const std::string& node, engine::ui::EditBox* box,
-                                bool visible);
-    engine::ui::EditBox* CreateEditBox(const std::string& node, const std::string& placeholder, int tag,
-                                       engine::ui::EditBox::InputFlag flag);
-    void HideWhenTouchedOutside(const std::string& button, engine::Touch* touch);
 
     engine::ui::EditBox* m_pNameBox = nullptr;
     engine::ui::EditBox* m_pPasswordBox = nullptr;

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
 #include "engine/ui/layout/LayoutLoader.h"
 #include "engine/ui/widgets/Text.h"
 #include "util/ResourceUtil.h"
@@ -33,6 +37,64 @@ void SetText(engine::Node* root, const std::string& name, const std::string& tex
     if (auto* label = Find<engine::ui::Text>(root, name)) {
         label->setString(text);
     }
+}
+
+engine::ui::EditBox* AddEditBox(engine::Node* root, const std::string& nodeName, const EditBoxSpec& spec,
+                                engine::ui::EditBoxDelegate* delegate) {
+    engine::Node* node = Find(root, nodeName);
+    if (!node) {
+        return nullptr;
+    }
+    const engine::Size size = node->getContentSize();
+    engine::ui::EditBox* box = engine::ui::EditBox::create(size);
+    box->setFontSize(spec.fontSize);
+    box->setAnchorPoint(engine::Vec2(0, 0.5f));
+    box->setPosition(engine::Vec2(0, size.height / 2));
+    box->setFontColor(engine::Color3B(0, 0, 0));
+    box->setPlaceHolder(spec.placeholder);
+    box->setPlaceholderFontColor(engine::Color3B(240, 240, 240));
+    box->setPlaceholderFontSize(spec.fontSize);
+    box->setMaxLength(spec.maxLength);
+    box->setTag(spec.tag);
+    box->setInputFlag(spec.flag);
+    box->setInputMode(spec.mode);
+    box->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
+    box->setDelegate(delegate);
+    node->addChild(box);
+    return box;
+}
+
+void ShowDeleteButton(engine::Node* root, const std::string& buttonName, const std::string& nodeName,
+                      engine::ui::EditBox* box, bool visible) {
+    engine::Node* button = Find(root, buttonName);
+    engine::Node* node = Find(root, nodeName);
+    if (!button || !box || !node) {
+        return;
+    }
+    button->setVisible(visible);
+    engine::Size size = node->getContentSize();
+    if (visible) {
+        size.width -= button->getContentSize().width;
+    }
+    box->setContentSize(size);
+}
+
+void HideWhenTouchedOutside(engine::Node* root, const std::string& buttonName, engine::Touch* touch) {
+    engine::Node* button = Find(root, buttonName);
+    if (!button) {
+        return;
+    }
+    const engine::Size size = button->getContentSize();
+    const engine::Rect own(0, 0, size.width, size.height);
+    if (!own.containsPoint(button->convertToNodeSpace(touch->getLocation()))) {
+        button->setVisible(false);
+    }
+}
+
+void ListenToTouches(engine::Node* layer, std::function<bool(engine::Touch*)> began) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [began = std::move(began)](engine::Touch* touch, engine::Event*) { return began(touch); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
 }
 
 engine::Scene* WrapInScene(engine::Node* layer, const std::string& name) {

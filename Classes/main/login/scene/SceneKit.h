@@ -5,8 +5,13 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/ui/widgets/EditBox.h"
 #include "engine/ui/widgets/ListView.h"
 #include "engine/ui/widgets/Widget.h"
+
+namespace engine {
+class Touch;
+}
 
 // What the sign-in screens share: their layouts come from the "login" resource folder, their nodes are found
 // by name below the layout (a missing node is skipped), and their lists tell a tap from a drag.
@@ -26,6 +31,28 @@ bool OnClick(engine::Node* root, const std::string& name, std::function<void()> 
 
 // Sets the text of the named text widget when there is one.
 void SetText(engine::Node* root, const std::string& name, const std::string& text);
+
+// The forms' edit boxes: one of the named node's size, anchored at its left middle, black text, a light
+// placeholder, a single line (unless another mode is given), the Done key.
+struct EditBoxSpec {
+    const char* placeholder;
+    float fontSize;
+    int maxLength;
+    int tag;
+    engine::ui::EditBox::InputFlag flag;
+    engine::ui::EditBox::InputMode mode = engine::ui::EditBox::InputMode::SINGLE_LINE;
+};
+engine::ui::EditBox* AddEditBox(engine::Node* root, const std::string& nodeName, const EditBoxSpec& spec,
+                                engine::ui::EditBoxDelegate* delegate);
+
+// Shows or hides a box's delete button; the box takes its node's width, less the button's while it shows.
+// Nothing happens unless the button, the box and the node all exist.
+void ShowDeleteButton(engine::Node* root, const std::string& button, const std::string& nodeName,
+                      engine::ui::EditBox* box, bool visible);
+// Hides the named button when the touch lies outside its own rectangle.
+void HideWhenTouchedOutside(engine::Node* root, const std::string& button, engine::Touch* touch);
+// Registers a one-by-one touch listener on the layer whose began calls `began`.
+void ListenToTouches(engine::Node* layer, std::function<bool(engine::Touch*)> began);
 
 // A scene holding the layer, named after the screen so that the host's scene lines tell screens apart.
 engine::Scene* WrapInScene(engine::Node* layer, const std::string& name);
