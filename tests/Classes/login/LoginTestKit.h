@@ -35,21 +35,8 @@ inline engine::ui::EditBox* BoxIn(const std::string& name) {
     return nullptr;
 }
 
-// Taps the box below the named node to begin editing, then types.
-inline bool TypeInto(const std::string& name, const std::string& text) {
-    engine::ui::EditBox* box = BoxIn(name);
-    if (!box) {
-        return false;
-    }
-    if (!box->isEditing()) {
-        engine::testing::tapAt(engine::testing::worldCenter(box));
-    }
-    if (!box->isEditing()) {
-        return false;
-    }
-    box->typeText(text);
-    return true;
-}
+// Typing goes through the kit: into the first visible box below the named node.
+using engine::testing::typeInto;
 
 // The text of a named text node, or "<none>".
 inline std::string TextOf(const std::string& name, engine::Node* root = nullptr) {

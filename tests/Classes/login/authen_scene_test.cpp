@@ -20,7 +20,7 @@ namespace {
 using engine::testing::find;
 using engine::testing::tap;
 using logintest::BoxIn;
-using logintest::TypeInto;
+using logintest::typeInto;
 
 struct Listener : AuthenScene::IListener {
     void OnStart(const char* name, const char* password, int kind) override {
@@ -104,7 +104,7 @@ TEST_F(AuthenSceneTest, TheFormShowsItsBoxesVersionAndAnimation) {
         EXPECT_EQ(timeline->getCurrentFrame(), 30);
 
         // A typed password shows masked.
-        ASSERT_TRUE(TypeInto("Node_Password", "abc"));
+        ASSERT_TRUE(typeInto("Node_Password", "abc"));
         EXPECT_EQ(password->getShownText(), "***");
     }
     VersionUtil::SetVersion("");
@@ -145,7 +145,7 @@ TEST_F(AuthenSceneTest, LoginIsEnabledExactlyWhileBothBoxesHoldText) {
             if (target.rfind("btn", 0) == 0) {
                 ASSERT_TRUE(tap(target));
             } else if (step.type) {
-                ASSERT_TRUE(TypeInto(target, step.type));
+                ASSERT_TRUE(typeInto(target, step.type));
             } else {
                 BoxIn(target)->deleteBackward();
             }
@@ -165,10 +165,10 @@ TEST_F(AuthenSceneTest, AnEmptyFieldGivesTheMessageBoxAndNoStart) {
         Listener listener;
         ShowForm(false, &listener);
         if (*c.name) {
-            ASSERT_TRUE(TypeInto("Node_Name", c.name));
+            ASSERT_TRUE(typeInto("Node_Name", c.name));
         }
         if (*c.password) {
-            ASSERT_TRUE(TypeInto("Node_Password", c.password));
+            ASSERT_TRUE(typeInto("Node_Password", c.password));
         }
         // A layout may leave the button enabled; the form still checks.
         find<engine::ui::Button>("btnLogin")->setEnabled(true);
@@ -199,8 +199,8 @@ TEST_F(AuthenSceneTest, EachFormPassesItsKind) {
         SCOPED_TRACE(std::string(c.button) + (c.teachers ? " teachers" : ""));
         Listener listener;
         ShowForm(c.teachers, &listener);
-        ASSERT_TRUE(TypeInto("Node_Name", "lilei"));
-        ASSERT_TRUE(TypeInto("Node_Password", "pw"));
+        ASSERT_TRUE(typeInto("Node_Name", "lilei"));
+        ASSERT_TRUE(typeInto("Node_Password", "pw"));
         listener.calls.clear();
         ASSERT_TRUE(tap(c.button));
         EXPECT_EQ(listener.calls, std::vector<std::string>{c.heard});
@@ -251,7 +251,7 @@ TEST_F(AuthenSceneTest, CheckBoxesFollowFocusAndContent) {
     EXPECT_TRUE(Checked("CheckBox_Name"));
     name->endEditing();
     EXPECT_FALSE(Checked("CheckBox_Name"));  // empty
-    ASSERT_TRUE(TypeInto("Node_Name", "li"));
+    ASSERT_TRUE(typeInto("Node_Name", "li"));
     name->pressReturn();
     EXPECT_TRUE(Checked("CheckBox_Name"));
     EXPECT_FALSE(Checked("CheckBox_Password"));
@@ -272,7 +272,7 @@ TEST_F(AuthenSceneTest, DeleteButtonsHideOnATouchOutsideAndClearOnATouchInside) 
         ShowForm(false, &listener);
         engine::ui::EditBox* box = BoxIn(c.box);
         const float full = find<engine::Node>(c.box)->getContentSize().width;
-        ASSERT_TRUE(TypeInto(c.box, "abc"));
+        ASSERT_TRUE(typeInto(c.box, "abc"));
         EXPECT_TRUE(logintest::Visible(c.button));
         EXPECT_LT(box->getContentSize().width, full);
 
@@ -293,8 +293,8 @@ TEST_F(AuthenSceneTest, DeleteButtonsHideOnATouchOutsideAndClearOnATouchInside) 
     // Focus on one box hides the other's button.
     Listener listener;
     ShowForm(false, &listener);
-    ASSERT_TRUE(TypeInto("Node_Name", "li"));
-    ASSERT_TRUE(TypeInto("Node_Password", "p"));
+    ASSERT_TRUE(typeInto("Node_Name", "li"));
+    ASSERT_TRUE(typeInto("Node_Password", "p"));
     EXPECT_FALSE(logintest::Visible("btnDeleteName"));
     EXPECT_TRUE(logintest::Visible("btnDeletePassword"));
 }
@@ -305,8 +305,8 @@ TEST_F(AuthenSceneTest, AfterClearListenerNoButtonReachesTheGoneState) {
         auto listener = std::make_unique<Listener>();
         listener->remembered = true;
         AuthenScene* screen = ShowForm(teachers, listener.get());
-        ASSERT_TRUE(TypeInto("Node_Name", "lilei"));
-        ASSERT_TRUE(TypeInto("Node_Password", "pw"));
+        ASSERT_TRUE(typeInto("Node_Name", "lilei"));
+        ASSERT_TRUE(typeInto("Node_Password", "pw"));
         screen->ClearListener();
         listener.reset();
         for (const char* button : {"btnLogin", "btnRegister", "btnForgot", "btnBack", "btnShiShengTong", "btnOther",
@@ -327,8 +327,8 @@ TEST_F(AuthenSceneTest, TheLogHoldsNeitherNameNorPassword) {
     testsupport::SpewCapture spew;
     Listener listener;
     ShowForm(false, &listener);
-    ASSERT_TRUE(TypeInto("Node_Name", "zhangsan77"));
-    ASSERT_TRUE(TypeInto("Node_Password", "s3cr3tPw"));
+    ASSERT_TRUE(typeInto("Node_Name", "zhangsan77"));
+    ASSERT_TRUE(typeInto("Node_Password", "s3cr3tPw"));
     BoxIn("Node_Password")->deleteBackward();
     BoxIn("Node_Password")->typeText("w");
     BoxIn("Node_Password")->pressReturn();

@@ -62,7 +62,7 @@ TEST_F(QrCodeScenesTest, ATapChoosesAProvinceAndADragChoosesNothing) {
         Show(HeUsersScene::createScene(&delegate));
         const engine::Vec2 at = RowCentre(c.row);
         if (c.by == 0) {
-            engine::testing::tapAt(at);
+            ASSERT_TRUE(engine::testing::tap("list/#" + std::to_string(10000 + c.row) + "/userinside/btn"));
         } else {
             engine::testing::drag(at, {at + engine::Vec2(0, c.by / 2), at + engine::Vec2(0, c.by), at});
         }

@@ -77,7 +77,7 @@ protected:
         engine::Node* row = List()->getChildByTag(UserListScene::kRowTagBase + i);
         return row ? engine::testing::findNode(name, row) : nullptr;
     }
-    static void TapRow(int i) { engine::testing::tapAt(engine::testing::worldCenter(InRow(i, "btn"))); }
+    static void TapRow(int i) { ASSERT_TRUE(engine::testing::tap("container/#" + std::to_string(10000 + i) + "/role/bg/btn")); }
     static bool Marked(int i) { return InRow(i, "selected")->isVisible(); }
     static bool NextEnabled() { return find<engine::ui::Button>("btnNext")->isEnabled(); }
 
