@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,48 @@ TEST_F(PackFileTest, BuildFailuresLeaveNoPack) {
     EXPECT_NE(stat((dir / "target.pak.tmp").c_str(), &st), 0);
     ASSERT_EQ(pack.Save((dir / "old.pak").c_str()), 0);
     EXPECT_EQ(testsupport::ReadFileBytes(dir / "old.pak").substr(80), "AAA");
+}
+
+// A loaded pack reads its files again from the folder its root record names; a file that cannot be read
+// fails the save and keeps the target as it was.
+TEST_F(PackFileTest, ALoadedPackSavesFromTheFolderItsRootNames) {
+    dir.Write("src/a.txt", "AAA");
+    dir.Write("src/sub/y.txt", "y-data!");
+    ASSERT_EQ(fs.MakePackFile((dir / "src").c_str(), (dir / "first.pak").c_str()), 0);
+    const std::string first = testsupport::ReadFileBytes(dir / "first.pak");
+
+    CPackFile pack(&fs);
+    ASSERT_EQ(pack.Load((dir / "first.pak").c_str()), 0);
+    ASSERT_EQ(pack.Save((dir / "again.pak").c_str()), 0);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "again.pak"), first);
+
+    testsupport::SpewCapture spew;
+    ASSERT_EQ(std::remove((dir / "src/sub/y.txt").c_str()), 0);
+    for (bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "loaded" : "encoded");
+        CPackFile other(&fs);
+        if (loaded) {
+            ASSERT_EQ(other.Load((dir / "first.pak").c_str()), 0);
+        } else {
+            dir.Write("src/sub/y.txt", "y");
+            ASSERT_EQ(other.Encode((dir / "src").c_str()), 0);
+            ASSERT_EQ(std::remove((dir / "src/sub/y.txt").c_str()), 0);
+        }
+        EXPECT_EQ(other.Save((dir / "again.pak").c_str()), -1);
+        EXPECT_EQ(testsupport::ReadFileBytes(dir / "again.pak"), first);
+        struct stat st;
+        EXPECT_NE(stat((dir / "again.pak.tmp").c_str(), &st), 0);
+    }
+
+    // A pack whose root record names no folder has nothing to read from.
+    std::string bare;
+    PutName(bare, "");
+    PutInt(bare, 0);
+    PutInt(bare, 0);
+    dir.Write("bare.pak", bare);
+    ASSERT_EQ(pack.Load((dir / "bare.pak").c_str()), 0);
+    EXPECT_EQ(pack.Save((dir / "again.pak").c_str()), -1);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "again.pak"), first);
 }
 
 TEST_F(PackFileTest, TruncatedAndCorruptPacksFailCleanly) {

@@ -27,6 +27,18 @@ std::string TrimFolder(const char* pFolder) {
     return folder;
 }
 
+// Files are read by full path, so a relative folder is anchored at the working folder; empty on failure.
+std::string AnchorFolder(const std::string& folder) {
+    if (folder.empty() || folder[0] == '/') {
+        return folder;
+    }
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof(cwd))) {
+        return std::string();
+    }
+    return std::string(cwd) + "/" + folder;
+}
+
 bool IsFolderOnDisk(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -101,14 +113,9 @@ int CPackFile::Encode(const char* pFolder) {
     if (!pFolder || !*pFolder) {
         return -1;
     }
-    m_rootFolder = TrimFolder(pFolder);
-    // Files are read by full path, so a relative folder is anchored at the working folder now.
-    if (m_rootFolder[0] != '/') {
-        char cwd[PATH_MAX];
-        if (!getcwd(cwd, sizeof(cwd))) {
-            return -1;
-        }
-        m_rootFolder = std::string(cwd) + "/" + m_rootFolder;
+    m_rootFolder = AnchorFolder(TrimFolder(pFolder));
+    if (m_rootFolder.empty()) {
+        return -1;
     }
     // The root keeps the folder as given, as far as it fits.
     m_pRoot = new CDirectory(pFolder, nullptr);
@@ -164,10 +171,11 @@ int CPackFile::MakeDirectoryTree(CDirectory* pDirectory, int depth) {
 int CPackFile::saveSingleFile(const std::string& path, FileHandle_t out, int& size) {
     IFileSystem* fs = FileSystem();
     size = 0;
+    // A file that cannot be read fails the save: storing it empty would lose it without a word.
     FileHandle_t in = fs->Open(path.c_str(), "rb");
     if (!in) {
-        Warning("CPackFile: cannot read %s, stored as empty\n", path.c_str());
-        return 0;
+        Warning("CPackFile: cannot read %s\n", path.c_str());
+        return -1;
     }
     int result = 0;
     std::vector<char> chunk(COPY_CHUNK);
@@ -222,6 +230,10 @@ void CPackFile::saveInfoHead(const CDirectory* pDirectory, CUtlBuffer& block) co
 int CPackFile::Save(const char* pFileName) {
     IFileSystem* fs = FileSystem();
     if (!m_pRoot || !pFileName || !*pFileName) {
+        return -1;
+    }
+    if (m_rootFolder.empty()) {
+        Warning("CPackFile: the pack names no folder to read its files from\n");
         return -1;
     }
     int64_t blockSize = 0;
@@ -290,6 +302,8 @@ int CPackFile::Load(FileHandle_t handle) {
         Destory(m_pRoot);
         return -1;
     }
+    // The root record names the folder the pack was built from; saving reads the files from there again.
+    m_rootFolder = AnchorFolder(TrimFolder(m_pRoot->m_szName));
     return 0;
 }
 

@@ -57,7 +57,9 @@ public:
     // The folder on disk of a directory of the tree being built, ending with "/".
     std::string getCurrentDirectory(const CDirectory* pDirectory) const;
 
-    // Writes the pack: to a temporary file renamed into place. 0, or -1 on failure (nothing replaced).
+    // Writes the pack, reading every file from the folder that Encode was given or that a loaded pack's
+    // root record names: to a temporary file renamed into place. 0, or -1 on failure, a file that cannot be
+    // read included (nothing replaced).
     int Save(const char* pFileName);
     // 0, or -1 when the file cannot be opened or its directory block is not sound.
     int Load(const char* pFileName);
@@ -82,5 +84,5 @@ private:
 
     IFileSystem* m_pFileSystem;
     CDirectory* m_pRoot;
-    std::string m_rootFolder;  // the folder on disk that Encode was given
+    std::string m_rootFolder;  // the folder on disk that Encode was given or the loaded root record names
 };
