@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -75,7 +77,8 @@ bool WriteAll(int fd, const char* data, size_t length) {
 bool ZipUnpacker::IsSafeEntryName(const std::string& name) {
     if (name.empty()) return false;
     if (name[0] == '/' || name[0] == '\\') return false;
-    if (name.find("..") != std::string::npos) return false;
+    // ".." only as a whole segment ("/" and "\\" both separate): "notes..v2.txt" is a plain name.
+    if (FileUtils::hasDotDotSegment(name)) return false;
     if (name.find('\0') != std::string::npos) return false;
     return true;
 }

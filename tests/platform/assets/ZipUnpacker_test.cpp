@@ -32,6 +32,15 @@ TEST(ZipUnpacker, UnpacksFoldersAndFilesOverAnExistingStore) {
     EXPECT_EQ(2u, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 }
 
+TEST(ZipUnpacker, DotsInsideANameAreAPlainName) {
+    ScratchDir dir;
+    ASSERT_TRUE(WriteZip(dir / "pkg.zip", {{"docs/notes..v2.txt", "v2"}, {"docs/...", "dots"}}));
+    ZipUnpacker::Result r = ZipUnpacker().Unpack(dir / "pkg.zip", dir / "store");
+    ASSERT_TRUE(r.ok()) << r.message << " " << r.entry;
+    EXPECT_EQ("v2", ReadFile(dir / "store/docs/notes..v2.txt"));
+    EXPECT_EQ("dots", ReadFile(dir / "store/docs/..."));
+}
+
 TEST(ZipUnpacker, CreatesAMissingStore) {
     ScratchDir dir;
     ASSERT_TRUE(WriteZip(dir / "pkg.zip", {{"a/b.txt", "b"}}));
@@ -50,6 +59,8 @@ TEST(ZipUnpacker, RefusedPackagesLeaveTheStoreAsItWas) {
         {"dot-dot going up", {{"ok.txt", "fine"}, {"../escape.txt", "x"}}, ZipUnpacker::Status::RefusedName,
          "../escape.txt"},
         {"dot-dot inside", {{"a/../../b.txt", "x"}}, ZipUnpacker::Status::RefusedName, "a/../../b.txt"},
+        {"dot-dot between backslashes", {{"a\\..\\..\\b.txt", "x"}}, ZipUnpacker::Status::RefusedName,
+         "a\\..\\..\\b.txt"},
         {"absolute", {{"ok.txt", "fine"}, {"/tmp/abs.txt", "x"}}, ZipUnpacker::Status::RefusedName, "/tmp/abs.txt"},
         {"backslash absolute", {{"\\abs.txt", "x"}}, ZipUnpacker::Status::RefusedName, "\\abs.txt"},
         {"link", {{"ok.txt", "fine"}, {"res", "/etc", Kind::Link}}, ZipUnpacker::Status::RefusedType, "res"},
@@ -114,10 +125,12 @@ TEST(ZipUnpacker, ALinkInTheStoreIsNotFollowed) {
 }
 
 TEST(ZipUnpacker, NameRule) {
-    for (const char* ok : {"a.txt", "a/b/c.png", "dir/", "a b.txt", "\xe4\xb8\xad.txt"}) {
+    for (const char* ok : {"a.txt", "a/b/c.png", "dir/", "a b.txt", "\xe4\xb8\xad.txt", "a..b", "notes..v2.txt",
+                           "...", "a/.../b", "..a/b..", "a/b../c", "x\\..y"}) {
         EXPECT_TRUE(ZipUnpacker::IsSafeEntryName(ok)) << ok;
     }
-    for (const char* bad : {"", "/a", "\\a", "..", "../a", "a/..", "a/../b", "a..b"}) {
+    for (const char* bad : {"", "/a", "\\a", "..", "../a", "a/..", "a/../b", "..\\a", "a\\..", "a\\..\\b",
+                            "a/..\\b", "a\\../b", "../"}) {
         EXPECT_FALSE(ZipUnpacker::IsSafeEntryName(bad)) << bad;
     }
 }
