@@ -14,6 +14,10 @@ void KeyValueStore::ensureLoaded() {
     std::string path = FileUtils::getInstance()->getWritablePath() + kFileName;
     if (_loaded && path == _path) return;
     _path = path;
+    // Only this store writes its file, under its lock: temporaries found now are those of a write that a
+    // kill interrupted, and would stay for good.
+    const int stale = FileUtils::removeStaleTemporaries(path);
+    if (stale > 0) Msg("settings: removed %d unfinished writes of %s\n", stale, path.c_str());
     _values = FileUtils::getInstance()->getValueMapFromFile(path);
     _loaded = true;
     _dirty = false;

@@ -261,9 +261,33 @@ void FileUtils::setBeforeRenameHook(std::function<bool(const std::string&)> hook
     beforeRenameHook() = std::move(hook);
 }
 
+namespace {
+
+// mkstemp's pattern; its six X are replaced.
+const char kTempSuffix[] = ".tmp-XXXXXX";
+
+}  // namespace
+
+int FileUtils::removeStaleTemporaries(const std::string& fullPath) {
+    if (!isAbsolutePath(fullPath) || hasDotDotSegment(fullPath) || fullPath.back() == '/') return 0;
+    const fs::path target(fullPath);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const std::size_t length = target.filename().string().size() + sizeof(kTempSuffix) - 1;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == length && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec) && fs::remove(it->path(), ec)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, std::size_t size) {
     if (!isAbsolutePath(fullPath) || hasDotDotSegment(fullPath) || fullPath.back() == '/') return false;
-    std::string temp = fullPath + ".tmp-XXXXXX";
+    std::string temp = fullPath + kTempSuffix;
     int fd = ::mkstemp(&temp[0]);
     if (fd < 0) return false;
     bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;

@@ -58,6 +58,9 @@ public:
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const;
     static bool writeFileAtomically(const std::string& fullPath, const void* data, std::size_t size);
+    // Removes the temporary files that atomic writes of fullPath left when the process died in them; only
+    // for a file that no other thread or process writes at the same time. Returns how many went.
+    static int removeStaleTemporaries(const std::string& fullPath);
 
     // Value-map files in the form of ValueMapXml.h. A missing, empty or unreadable file reads as an empty map
     // (unreadable ones with a warning); the write is atomic.

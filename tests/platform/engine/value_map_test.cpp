@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Value.h"
@@ -161,6 +166,44 @@ TEST_F(StoreTest, InterruptedStoreWriteKeepsTheOldFileAndFlushRetries) {
     EXPECT_TRUE(store->flush());
     store->reload();
     EXPECT_EQ(store->getStringForKey("edition_1"), "b");
+}
+
+// The temporary files beside the store, by name.
+std::vector<std::string> StoreTemporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp") != std::string::npos) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(StoreTest, TemporariesOfWritesAKillInterruptedAreRemovedWhenTheStoreOpens) {
+    store->setStringForKey("edition_1", "a");
+    // Three processes killed in the middle of a write, just before the rename.
+    for (int i = 0; i < 3; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileUtils::setBeforeRenameHook([](const std::string&) -> bool { ::_exit(0); });
+            store->setStringForKey("edition_1", "b");
+            ::_exit(1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(StoreTemporaries(scope.writablePath()).size(), 3u);
+    // Files of other names stay, even when they look alike.
+    for (const char* name : {"grade.save.tmp-abcdef", "keyvalues.xml.tmp-notes.txt", "keyvalues.xml.tmp"}) {
+        ASSERT_TRUE(files->writeStringToFile("mine", scope.writablePath() + name));
+    }
+
+    store->reload();
+    EXPECT_EQ(store->getStringForKey("edition_1"), "a");
+    EXPECT_EQ(StoreTemporaries(scope.writablePath()),
+              (std::vector<std::string>{"grade.save.tmp-abcdef", "keyvalues.xml.tmp", "keyvalues.xml.tmp-notes.txt"}));
 }
 
 TEST_F(StoreTest, FollowsTheWritableFolder) {
