@@ -3,12 +3,12 @@
 // connection resumed with the token, and a kick.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../platform/host/TcpPeer.h"
+#include "NetworkDrain.h"
 #include "engine/testing/TestKit.h"
 #include "host/NetworkHelper.h"
 #include "network/NetworkManager.h"
@@ -53,19 +53,6 @@ public:
     std::vector<uint32_t> subCmds;
 };
 
-// Runs drains until done() holds or ten seconds of real time passed. Received data posts nothing (it waits
-// in the manager's queue for the drain timer), so passes run all the time rather than on posted work.
-template <class F>
-bool PumpUntil(F done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
-        engine::testing::runPasses(1, NetworkManager::kDrainInterval);
-    }
-    return true;
-}
-
 // A frame the client sent, read whole from the peer's end.
 struct ClientFrame {
     bool ok = false;
@@ -97,7 +84,8 @@ class NetworkSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::NetworkHelper::Register();
-        manager = new NetworkManager(&owner);
+        waking = new testsupport::WakingNetworkManager(&owner);
+        manager = waking;
         owner.manager = manager;
         stageHandler = new PacketHandler();
         stageHandler->AddHandler(0x145A01, &stage);
@@ -123,6 +111,12 @@ protected:
     Stage stage;
     NiPointer<PacketHandler> stageHandler;
     NiPointer<NetworkManager> manager;
+    testsupport::WakingNetworkManager* waking = nullptr;  // manager, with its arrivals counted
+
+    template <class F>
+    bool PumpUntil(F done) {
+        return testsupport::DrainUntil(*waking, done);
+    }
 };
 
 TEST_F(NetworkSessionTest, TokenLookupResumeAndKickOverLoopback) {

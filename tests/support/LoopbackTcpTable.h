@@ -1,7 +1,9 @@
 #pragma once
 
 // What the kernel shows of this process's loopback TCP sockets (/proc/net/tcp): for socket tests that must
-// know what waits in a queue, without sleeping.
+// know what waits in a queue, instead of guessing how long it takes.
+
+#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
@@ -47,15 +49,19 @@ inline std::vector<TcpSocketRow> LoopbackTcpSockets() {
     return rows;
 }
 
-// Waits, for at most `seconds`, until holds() is true of the table.
+// Waits, for at most `seconds`, until holds() is true of the table. The kernel gives no notice when these
+// queues change, so the table is read again after a pause that grows from 1 to 16 ms: the thread sleeps
+// between reads instead of keeping a core busy.
 template <class Holds>
 bool WaitForTcpTable(Holds holds, int seconds = 5) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int pauseMs = 1;
     while (!holds(LoopbackTcpSockets())) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        std::this_thread::yield();
+        ::poll(nullptr, 0, pauseMs);
+        pauseMs = pauseMs < 16 ? pauseMs * 2 : 16;
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <random>
 #include <thread>
 #include <vector>
@@ -12,12 +11,12 @@
 #include "network/NetworkHelperNatives.h"
 #include "network/NetworkManager.h"
 #include "network/SocketConnectionImp.h"
+#include "NetworkDrain.h"
 #include "NetworkTestSupport.h"
 
 namespace {
 
 using network::NetworkManager;
-using Clock = std::chrono::steady_clock;
 
 class Owner : public NetworkManager::IDelegate {
 public:
@@ -61,22 +60,18 @@ protected:
         SpewOutputFunc(QuietSpew);
         handler = new PacketHandler();
         handler->AddHandler(0x145300, &sequence);
-        manager = nettest::StartSession(&owner, handler);
+        waking = new testsupport::WakingNetworkManager(&owner);
+        manager = waking;
+        manager->AddPacketHandler(handler);
+        manager->StartConnecting("127.0.0.1", 9000);
     }
     void TearDown() override {
         nettest::EndSession(manager);
         SpewOutputFunc(m_previousSpew);
     }
-    // Drains until the condition holds or five seconds of real time passed.
     template <class F>
     bool DrainUntil(F done) {
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (Clock::now() > deadline) return false;
-            std::this_thread::yield();
-            engine::testing::runPasses(1, NetworkManager::kDrainInterval);
-        }
-        return true;
+        return testsupport::DrainUntil(*waking, done, 5.0);
     }
 
     engine::testing::EngineScope engine;
@@ -85,6 +80,7 @@ protected:
     Sequence sequence;
     NiPointer<PacketHandler> handler;
     NiPointer<NetworkManager> manager;
+    testsupport::WakingNetworkManager* waking = nullptr;  // manager, with its arrivals counted
     SpewOutputFunc_t m_previousSpew = nullptr;
 };
 
