@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/network/HttpTransport.h"
 #include "host/AndroidDialog.h"
 #include "host/EngineJavaHelper.h"
 #include "host/HostActivity.h"
@@ -116,6 +118,64 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
+// A folder option names a folder that is there; "" when it does, else what is wrong.
+std::string CheckFolderOption(const char* option, const std::string& path) {
+    std::error_code ec;
+    if (path.empty()) return std::string(option) + " names no folder";
+    if (!std::filesystem::exists(path, ec)) return std::string(option) + " " + path + ": no such folder";
+    if (!std::filesystem::is_directory(path, ec)) return std::string(option) + " " + path + " is not a folder";
+    return "";
+}
+
+// What is wrong with the options' files and folders, before anything starts; "" when nothing is.
+std::string CheckPaths(const Options& options) {
+    std::error_code ec;
+    if (!options.script.empty() && std::filesystem::is_directory(options.script, ec)) {
+        return "--script " + options.script + " is a folder, not a script";
+    }
+    if (!options.writable.empty()) {
+        std::string problem = CheckFolderOption("--writable", options.writable);
+        if (!problem.empty()) return problem;
+    }
+    if (!options.resources.empty()) {
+        return CheckFolderOption("--resources", options.resources);
+    }
+    return "";
+}
+
+// The names the app and the host read from the settings file.
+bool IsKnownSetting(const std::string& name) {
+    static const std::set<std::string> host = {kLoginToken,  kPushToken,   kAppVersion,
+                                               kReadingRoot, kBaseApiRoot, kHostActivityClassSetting};
+    return AppSettings::HasDefault(name) || host.count(name) != 0;
+}
+
+// Loads the settings file: a warning for each name nothing reads (a typo would otherwise go unnoticed),
+// and a web site root that the app can use, or an error (values are never shown).
+bool LoadSettings(const std::string& path, std::string& error) {
+    std::vector<AppSettings::NamedLine> names;
+    if (!AppSettings::LoadFile(path, &error, &names)) {
+        return false;
+    }
+    for (const AppSettings::NamedLine& named : names) {
+        if (!IsKnownSetting(named.name)) {
+            std::fprintf(stderr, "tessaly-host: warning: %s line %d: unknown setting \"%s\"\n", path.c_str(),
+                         named.line, named.name.c_str());
+        }
+    }
+    if (AppSettings::IsSet(AppSettings::kWebSiteRoot)) {
+        const std::string root = AppSettings::Get(AppSettings::kWebSiteRoot);
+        engine::network::UrlParts parts;
+        if (root.empty() || !engine::network::SplitUrl(root, parts) || root.back() != '/' ||
+            root.find_first_of("?#") != std::string::npos) {
+            error = std::string(AppSettings::kWebSiteRoot) + " in " + path +
+                    " is not an http or https URL ending with \"/\"";
+            return false;
+        }
+    }
+    return true;
+}
+
 // A fresh folder for the run, removed at the end; or the folder given, which is kept.
 class WritableFolder {
 public:
@@ -187,8 +247,12 @@ int main(int argc, char** argv) {
     // The core's log goes to the Android log (standard error here) from the start, as on the device.
     SpewOutputFunc(MySpewFunc);
 
-    std::string error;
-    if (!options.settings.empty() && !AppSettings::LoadFile(options.settings, &error)) {
+    std::string error = CheckPaths(options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "tessaly-host: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.settings.empty() && !LoadSettings(options.settings, error)) {
         std::fprintf(stderr, "tessaly-host: %s\n", error.c_str());
         return 2;
     }

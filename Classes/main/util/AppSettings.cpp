@@ -53,12 +53,13 @@ bool Fail(std::string* error, const std::string& message) {
 
 }  // namespace
 
-bool AppSettings::LoadFile(const std::string& path, std::string* error) {
+bool AppSettings::LoadFile(const std::string& path, std::string* error, std::vector<NamedLine>* names) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Fail(error, "settings: cannot read " + path);
     }
     std::map<std::string, std::string> read;
+    std::vector<NamedLine> seen;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -73,6 +74,7 @@ bool AppSettings::LoadFile(const std::string& path, std::string* error) {
             return Fail(error, "settings: " + path + " line " + std::to_string(number) + " is not name = value");
         }
         read[name] = Trim(trimmed.substr(equals + 1));
+        seen.push_back(NamedLine{name, number});
     }
     if (in.bad()) {
         return Fail(error, "settings: cannot read " + path);
@@ -81,8 +83,13 @@ bool AppSettings::LoadFile(const std::string& path, std::string* error) {
     for (auto& entry : read) {
         g_values[entry.first] = std::move(entry.second);
     }
+    if (names) {
+        *names = std::move(seen);
+    }
     return true;
 }
+
+bool AppSettings::HasDefault(const std::string& name) { return Defaults().count(name) != 0; }
 
 std::string AppSettings::Get(const std::string& name) {
     std::lock_guard<std::mutex> lock(g_mutex);

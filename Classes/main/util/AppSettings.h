@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Values that differ between builds and deployments: service roots, signing keys and the like. The host gives
 // the path of a settings file; a name the file does not set keeps its default, and the defaults serve the
@@ -25,9 +26,19 @@ public:
     // the province's pinyin, "province_portal_guangdong" to "province_portal_liaoning".
     static constexpr const char* kProvincePortalPrefix = "province_portal_";
 
+    // A name as a settings file sets it, with the number of its line.
+    struct NamedLine {
+        std::string name;
+        int line;
+    };
+
     // Reads the file and applies all of it, or nothing when a line is malformed or the file cannot be read;
-    // then false, with a message that names the path and the line (never a value).
-    static bool LoadFile(const std::string& path, std::string* error = nullptr);
+    // then false, with a message that names the path and the line (never a value). `names`, when given,
+    // receives every name the file sets, in file order.
+    static bool LoadFile(const std::string& path, std::string* error = nullptr,
+                         std::vector<NamedLine>* names = nullptr);
+    // The names of this class that have a default.
+    static bool HasDefault(const std::string& name);
 
     // The value in force: the last one set or loaded, else the default, else "".
     static std::string Get(const std::string& name);

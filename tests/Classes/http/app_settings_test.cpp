@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LogCapture.h"
 #include "engine/testing/TestKit.h"
@@ -41,7 +43,17 @@ TEST_F(AppSettingsTest, FileOverridesDefaultsAndKeepsOtherNames) {
         "web_site_root = https://later.test/\n"
         "empty_value =\n");
     std::string error;
-    ASSERT_TRUE(AppSettings::LoadFile(path, &error)) << error;
+    std::vector<AppSettings::NamedLine> names;
+    ASSERT_TRUE(AppSettings::LoadFile(path, &error, &names)) << error;
+    std::vector<std::pair<std::string, int>> seen;
+    for (const AppSettings::NamedLine& n : names) seen.emplace_back(n.name, n.line);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"web_site_root", 3},
+                                                              {"event_app_key", 4},
+                                                              {"some_module_setting", 5},
+                                                              {"web_site_root", 6},
+                                                              {"empty_value", 7}}));
+    EXPECT_TRUE(AppSettings::HasDefault(AppSettings::kEventAppKey));
+    EXPECT_FALSE(AppSettings::HasDefault("some_module_setting"));
     EXPECT_EQ("https://later.test/", AppSettings::Get(AppSettings::kWebSiteRoot)) << "the later line wins";
     EXPECT_EQ("AAAAA-BBBBB-CCCCC-DDDDD-EEEEE", AppSettings::Get(AppSettings::kEventAppKey));
     EXPECT_EQ("a=b", AppSettings::Get("some_module_setting"));

@@ -192,4 +192,58 @@ TEST_F(HostScriptTest, AWaitThatTimesOutFailsTheRunAndBadOptionsAreRefused) {
     }
 }
 
+// The host refuses folders and settings it cannot work with before anything starts, with exit status 2 and
+// a message naming what is wrong.
+TEST_F(HostScriptTest, BadFoldersAndSettingsStopTheStartWithAClearMessage) {
+    const std::string aFile = scratch.file("plain.txt");
+    std::ofstream(aFile) << "not a folder\n";
+    auto settings = [&](const std::string& name, const std::string& text) {
+        const std::string path = scratch.file(name);
+        std::ofstream(path) << text;
+        return path;
+    };
+    const std::string quit = Script("quit_script.txt");
+    const std::string rootMessage = "web_site_root in ";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"a script that is a folder", {"--script", scratch.path()}, "is a folder, not a script"},
+        {"a missing writable folder", {"--writable", scratch.file("nowhere"), "--script", quit},
+         "--writable " + scratch.file("nowhere") + ": no such folder"},
+        {"a writable folder that is a file", {"--writable", aFile, "--script", quit},
+         "--writable " + aFile + " is not a folder"},
+        {"a missing resources folder", {"--resources", scratch.file("none"), "--script", quit},
+         "--resources " + scratch.file("none") + ": no such folder"},
+        {"an empty web site root", {"--settings", settings("empty.txt", "web_site_root =\n"), "--script", quit},
+         rootMessage + scratch.file("empty.txt") + " is not an http or https URL ending with \"/\""},
+        {"a web site root without a scheme",
+         {"--settings", settings("bare.txt", "web_site_root = 127.0.0.1:8080/\n"), "--script", quit}, rootMessage},
+        {"a web site root without its last slash",
+         {"--settings", settings("slash.txt", "web_site_root = http://127.0.0.1:8080\n"), "--script", quit},
+         rootMessage},
+        {"a web site root of another scheme",
+         {"--settings", settings("ftp.txt", "web_site_root = ftp://127.0.0.1/\n"), "--script", quit}, rootMessage},
+    };
+    for (const Case& c : cases) {
+        const HostRun run = RunHost(c.args, scratch);
+        EXPECT_EQ(run.status, 2) << c.what << "\n" << Joined(run.lines) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.what << "\n" << run.errors;
+        EXPECT_EQ(MissingInOrder(run.lines, {"host: launching finished"}), "host: launching finished") << c.what;
+    }
+}
+
+TEST_F(HostScriptTest, AnUnknownSettingIsAWarningNamingFileAndLine) {
+    const std::string settings = scratch.file("typo.txt");
+    std::ofstream(settings) << "# deployment\nlogin_token = SECRET-LOGIN-42\nweb_site_roots = http://127.0.0.1:1/\n";
+    const HostRun run = RunHost({"--settings", settings, "--script", Script("quit_script.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_NE(run.errors.find("tessaly-host: warning: " + settings + " line 3: unknown setting \"web_site_roots\""),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("line 2"), std::string::npos) << "known names get no warning";
+    EXPECT_EQ(MissingInOrder(run.lines, {"host: devserver at", "host: quit"}), "") << Joined(run.lines);
+}
+
 }  // namespace
