@@ -40,6 +40,8 @@ constexpr uint32_t kTask = 0x145700;
 constexpr uint32_t kReqPackage = 0x125914;
 constexpr uint32_t kReqAvatarItem = 0x125918;
 constexpr uint32_t kPackageNotice = 0x145920;
+constexpr uint32_t kPackages = 0x145914;
+constexpr uint32_t kAvatarItem = 0x145918;
 // Enter stage.
 constexpr uint32_t kReqEnterStage = 0x125A01;
 // Stage packets: 0x125A02, 0x125A08, 0x125A0D / 0x145A02, 0x145A04-0x145A08, 0x145A0C, 0x145A0D, 0x145A85,
@@ -50,6 +52,11 @@ constexpr uint32_t kReqMapTransmission = 0x125A03;
 // The actor's own movement (0x125A04, 0x125A05, 0x125A07); kick and player notices (0x145A8E, 0x145A92,
 // 0x145A93).
 constexpr uint32_t kReqMove = 0x125A04;
+constexpr uint32_t kReqStopMove = 0x125A05;
+constexpr uint32_t kReqUpdatePosition = 0x125A07;
+constexpr uint32_t kKickedElsewhere = 0x145A8E;
+constexpr uint32_t kPlayerNotice92 = 0x145A92;
+constexpr uint32_t kPlayerNotice93 = 0x145A93;
 // Chat.
 constexpr uint32_t kReqChat = 0x125C00;
 constexpr uint32_t kChat = 0x145C00;
