@@ -12,6 +12,7 @@
 #include "util/AppSettings.h"
 #include "util/JniUtil.h"
 #include "util/SoundConfigUtil.h"
+#include "util/TaskUtil.h"
 #include "vesk/Vesk.h"
 
 namespace {
@@ -222,6 +223,8 @@ void Game::RemoveKeyboardEvent() {
 void Game::SetPlayer(NiPointer<Actor> player) {
     ReleaseAfterPass(std::move(m_player));
     m_player = std::move(player);
+    // The task queries of the configuration tables read the current player's tasks.
+    TaskUtil::SetTaskState(m_player ? m_player->GetTaskState() : nullptr);
 }
 
 bool Game::SetModuleFactory(const std::string& name, ModuleFactory factory) {
@@ -240,6 +243,7 @@ void Game::Reset() {
     m_states.Shutdown();
     RemoveKeyboardEvent();
     m_player = nullptr;
+    TaskUtil::SetTaskState(nullptr);
     m_deviceKind = 0;
     m_worldId = 0;
     m_modules = BuiltInModules();

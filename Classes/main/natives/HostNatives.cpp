@@ -8,6 +8,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
+#include "chat/VoiceUtil.h"
 #include "game/Game.h"
 #include "java/JavaCalls.h"
 #include "login/scene/StartScene.h"
@@ -93,6 +94,7 @@ void RegisterHostNatives() {
     natives.addFunction(activity, "nativeScanQRCodeActivityClosed", kString, &nativeScanQRCodeActivityClosed);
     natives.addFunction(activity, "nativeSetUpdateInfo", "(I)V", &nativeSetUpdateInfo);
     natives.addFunction(activity, "nativeSetBuddyType", kString, &nativeSetBuddyType);
+    natives.addFunction(activity, "nativeVoiceListeningDone", "(Ljava/lang/String;[B)V", &nativeVoiceListeningDone);
     natives.addFunction(kWebServerFileClass, "nativeDownloadFileForWebServer", kString,
                         &nativeDownloadFileForWebServer);
 }

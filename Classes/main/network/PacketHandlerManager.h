@@ -22,6 +22,8 @@ public:
     // Removes the first entry of that handler, keeping the order of the rest.
     void RemoveHandler(NiPointer<PacketHandler> handler);
     int Count() const { return m_handlers.Count(); }
+    // The listed handler at that place, in registration order.
+    const NiPointer<PacketHandler>& GetHandler(int index) const { return m_handlers[index]; }
 
 private:
     CUtlVector<NiPointer<PacketHandler>> m_handlers;

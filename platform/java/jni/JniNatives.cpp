@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/Spew.h"
+#include "chat/VoiceUtil.h"
 #include "encoder/Mp3Encoder.h"
 #include "host/AndroidDialog.h"
 #include "java/JavaCalls.h"
@@ -108,6 +109,11 @@ JNIEXPORT void JNICALL Java_com_tessaly_app_AppActivity_nativeSetUpdateInfo(JNIE
     Guarded("nativeSetUpdateInfo", [&] { nativeSetUpdateInfo(state); });
 }
 
+JNIEXPORT void JNICALL Java_com_tessaly_app_AppActivity_nativeVoiceListeningDone(JNIEnv* env, jclass, jstring text,
+                                                                                 jbyteArray data) {
+    Guarded("nativeVoiceListeningDone", [&] { nativeVoiceListeningDone(ToUtf8(env, text), ToBytes(env, data)); });
+}
+
 JNIEXPORT jint JNICALL Java_com_tessaly_app_AppActivity_initEncoder(JNIEnv*, jclass, jint channels, jint sampleRate,
                                                                     jint bitrate, jint mode, jint quality) {
     return Guarded("initEncoder", jint{-1},
@@ -176,6 +182,7 @@ const Native kHostActivityNatives[] = {
     TESSALY_HOST_NATIVE(nativeScanQRCodeActivityClosed, kS),
     TESSALY_HOST_NATIVE(nativeSetUpdateInfo, "(I)V"),
     TESSALY_HOST_NATIVE(nativeSetBuddyType, kS),
+    TESSALY_HOST_NATIVE(nativeVoiceListeningDone, "(Ljava/lang/String;[B)V"),
     TESSALY_HOST_NATIVE(initEncoder, "(IIIII)I"),
     TESSALY_HOST_NATIVE(encodeFile, "(Ljava/lang/String;Ljava/lang/String;)I"),
     TESSALY_HOST_NATIVE(destroyEncoder, "()V"),

@@ -88,6 +88,8 @@ public final class AppActivity {
 
     public static native void nativeSetBuddyType(String buddyType);
 
+    public static native void nativeVoiceListeningDone(String text, byte[] data);
+
     // The MP3 encoder over LAME.
     public static native int initEncoder(int channels, int sampleRate, int bitrate, int mode, int quality);
 
