@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,19 @@ inline Bytes Hex(const std::string& text) {
     return out;
 }
 
-inline Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+inline Bytes operator+(const Bytes& a, const Bytes& b) {
+    Bytes out(a.size() + b.size());
+    if (!a.empty()) std::memcpy(out.data(), a.data(), a.size());
+    if (!b.empty()) std::memcpy(out.data() + a.size(), b.data(), b.size());
+    return out;
 }
 
 // A string's wire form: 16-bit length and the bytes.
 inline Bytes Utf(const std::string& text) {
-    Bytes out{static_cast<unsigned char>(text.size() & 0xFF), static_cast<unsigned char>(text.size() >> 8)};
-    out.insert(out.end(), text.begin(), text.end());
+    Bytes out(2 + text.size());
+    out[0] = static_cast<unsigned char>(text.size() & 0xFF);
+    out[1] = static_cast<unsigned char>(text.size() >> 8);
+    if (!text.empty()) std::memcpy(out.data() + 2, text.data(), text.size());
     return out;
 }
 
