@@ -97,6 +97,14 @@ void ListenToTouches(engine::Node* layer, std::function<bool(engine::Touch*)> be
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
 }
 
+boost::property_tree::ptree TextParts(std::initializer_list<std::pair<const char*, std::string>> members) {
+    boost::property_tree::ptree parts;
+    for (const auto& member : members) {
+        parts.push_back(std::make_pair(member.first, boost::property_tree::ptree(member.second)));
+    }
+    return parts;
+}
+
 engine::Scene* WrapInScene(engine::Node* layer, const std::string& name) {
     engine::Scene* scene = engine::Scene::create();
     scene->setName(name);

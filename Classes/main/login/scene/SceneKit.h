@@ -1,7 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+
+#include <boost/property_tree/ptree.hpp>
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
@@ -53,6 +57,9 @@ void ShowDeleteButton(engine::Node* root, const std::string& button, const std::
 void HideWhenTouchedOutside(engine::Node* root, const std::string& button, engine::Touch* touch);
 // Registers a one-by-one touch listener on the layer whose began calls `began`.
 void ListenToTouches(engine::Node* layer, std::function<bool(engine::Touch*)> began);
+
+// The parts of an event-service request: text members in the order given.
+boost::property_tree::ptree TextParts(std::initializer_list<std::pair<const char*, std::string>> members);
 
 // A scene holding the layer, named after the screen so that the host's scene lines tell screens apart.
 engine::Scene* WrapInScene(engine::Node* layer, const std::string& name);
