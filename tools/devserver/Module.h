@@ -69,6 +69,8 @@ public:
     virtual std::string Name() const = 0;
     // Loads its data and registers what it serves; false (with error set) stops the start.
     virtual bool Install(Registry& registry, std::string& error) = 0;
+    // The server is about to stop: requests still being served should end soon.
+    virtual void Stopping() {}
 };
 
 }  // namespace devserver

@@ -7,6 +7,8 @@
 #include "ServerConfigModule.h"
 #include "SessionModule.h"
 #include "StaticFilesModule.h"
+#include "VideoAssetsModule.h"
+#include "VideoModule.h"
 #include "base/Spew.h"
 
 namespace devserver {
@@ -37,6 +39,8 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     // The standard services; later services add their modules here.
     modules_.push_back(std::make_unique<ServerConfigModule>());
     modules_.push_back(std::make_unique<SessionModule>());
+    modules_.push_back(std::make_unique<VideoModule>());
+    modules_.push_back(std::make_unique<VideoAssetsModule>());
     modules_.push_back(std::make_unique<StaticFilesModule>());
 }
 
@@ -156,6 +160,9 @@ bool Server::StartInternal(std::string& error) {
 void Server::Stop() {
     if (!started_) {
         return;
+    }
+    for (const auto& module : modules_) {
+        module->Stopping();
     }
     http_.Stop();
     sockets_.Stop();

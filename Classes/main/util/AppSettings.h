@@ -19,6 +19,10 @@ public:
     static constexpr const char* kStatisticsServiceRoot = "statistics_service_root";
     // The key mixed into the event-service signatures; never sent, never logged.
     static constexpr const char* kEventAppKey = "event_app_key";
+    // Root of the video service, ending with "api/"; a deployment sets an https root.
+    static constexpr const char* kVideoServiceRoot = "video_service_root";
+    // Root of the video files and covers, ending with "/".
+    static constexpr const char* kVideoAssetsRoot = "video_assets_root";
     // The launch text of the quiz contest when the host gives no start parameter: module name, user id,
     // avatar picture URL, display name and grade, joined by "|".
     static constexpr const char* kDevLaunchText = "dev_launch_text";

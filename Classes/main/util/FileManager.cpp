@@ -105,8 +105,32 @@ void FileManager::FileLoader::Finish(F report) {
     m_manager->RemoveLoader(this);
 }
 
+void FileManager::FileLoader::Cancel() {
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    m_cancelled = true;
+    m_callbacks.RemoveAll();
+    if (m_downloader) {
+        m_downloader->cancelAll();
+    }
+}
+
+bool FileManager::FileLoader::DropIfCancelled() {
+    if (!m_cancelled) {
+        return false;
+    }
+    NiPointer<FileLoader> self(this);
+    m_manager->RemoveLoader(this);
+    return true;
+}
+
 void FileManager::FileLoader::OnDataSuccess(const engine::network::DownloadTask& /*task*/,
                                             std::vector<unsigned char>& data) {
+    if (DropIfCancelled()) {
+        return;  // a success already on its way when the transfer was cancelled writes nothing
+    }
     const std::string path = GetFilePath(m_url);
     const int error = WriteCacheFile(path, data);
     if (error) {
@@ -121,11 +145,17 @@ void FileManager::FileLoader::OnDataSuccess(const engine::network::DownloadTask&
 }
 
 void FileManager::FileLoader::OnFileSuccess(const engine::network::DownloadTask& /*task*/) {
+    if (DropIfCancelled()) {
+        return;
+    }
     Finish([this](ICallback* callback) { callback->OnLoadedComplete(m_url); });
 }
 
 void FileManager::FileLoader::OnError(const engine::network::DownloadTask& /*task*/, int errorCode,
                                       int internalErrorCode, const std::string& errorText) {
+    if (DropIfCancelled()) {
+        return;
+    }
     Finish([&](ICallback* callback) { callback->OnLoadedError(m_url, errorCode, internalErrorCode, errorText); });
 }
 
@@ -179,6 +209,17 @@ void FileManager::RemoveCallback(const std::string& url, ICallback* callback) {
         if (m_loaders[i]->GetFileName() == fileName) {
             m_loaders[i]->RemoveCallback(callback);
         }
+    }
+}
+
+void FileManager::CancelLoadingFile(const std::string& url, ICallback* callback) {
+    FileLoader* loader = FindLoader(ConvertUrlToFileName(url));
+    if (!loader) {
+        return;
+    }
+    loader->RemoveCallback(callback);
+    if (!loader->HasCallbacks()) {
+        loader->Cancel();
     }
 }
 

@@ -50,8 +50,12 @@ public:
         bool HasCallback(ICallback* callback) const { return m_callbacks.HasElement(callback); }
         const std::string& GetUrl() const { return m_url; }
         const std::string& GetFileName() const { return m_fileName; }
-        // True once its download has ended and its requesters are being told.
+        bool HasCallbacks() const { return m_callbacks.Count() > 0; }
+        // True once its download has ended and its requesters are being told, or it was cancelled.
         bool IsFinished() const { return m_finished; }
+        // Stops the transfer; nobody hears of it again and nothing is written to the cache. The loader stays
+        // in the manager until the downloader has reported the end, so that no report reaches a freed loader.
+        void Cancel();
 
     private:
         void OnDataSuccess(const engine::network::DownloadTask& task, std::vector<unsigned char>& data);
@@ -59,6 +63,8 @@ public:
         void OnError(const engine::network::DownloadTask& task, int errorCode, int internalErrorCode,
                      const std::string& errorText);
         void OnProgress(double received, double expected, const engine::network::DownloadTask& task);
+        // After Cancel: leaves the manager and reports nothing; true when it did.
+        bool DropIfCancelled();
 
         // Tells each requester still registered, in the order they asked, then leaves the manager.
         template <class F>
@@ -70,6 +76,7 @@ public:
         CUtlVector<ICallback*> m_callbacks;
         std::shared_ptr<engine::network::Downloader> m_downloader;
         bool m_finished = false;
+        bool m_cancelled = false;
     };
 
     static FileManager* getInstance();
@@ -80,6 +87,9 @@ public:
     int StartLoadingFile(const std::string& url, ICallback* callback);
     void RemoveCallback(ICallback* callback);
     void RemoveCallback(const std::string& url, ICallback* callback);
+    // Withdraws the requester from the download of the URL and cancels the transfer when nobody else waits
+    // for it; a later StartLoadingFile starts the file again from its first byte.
+    void CancelLoadingFile(const std::string& url, ICallback* callback);
 
     bool IsFileExist(const std::string& url) const;
     bool IsFileLoading(const std::string& url) const;

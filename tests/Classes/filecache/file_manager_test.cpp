@@ -247,3 +247,36 @@ TEST_F(FileManagerTest, DeleteRemovesTheCachedAndTheTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileManagerTest, CancellingTheLastRequesterStopsTheTransferAndWritesNothing) {
+    transport->Always(kUrl, RecordingTransport::Reply(200, "picture bytes"));
+    Recorder stays("stays "), leaves("leaves ");
+    cache->StartLoadingFile(kUrl, &stays);
+    cache->StartLoadingFile(kUrl, &leaves);
+    cache->CancelLoadingFile(kUrl, &leaves);
+    EXPECT_TRUE(cache->IsFileLoading(kUrl)) << "another requester still waits";
+    ASSERT_TRUE(engine::testing::runUntilIdle());
+    EXPECT_EQ(stays.Ends(), std::vector<std::string>{"stays complete " + std::string(kUrl)});
+    EXPECT_TRUE(leaves.events.empty());
+    ASSERT_TRUE(cache->DeleteFile(kUrl));
+
+    Recorder only;
+    cache->StartLoadingFile(kUrl, &only);
+    cache->CancelLoadingFile(kUrl, &only);
+    EXPECT_FALSE(cache->IsFileLoading(kUrl));
+    ASSERT_TRUE(engine::testing::runUntilIdle());
+    EXPECT_TRUE(only.events.empty());
+    EXPECT_FALSE(cache->IsFileExist(kUrl)) << "a success already on its way writes nothing";
+    EXPECT_FALSE(IsRegularFile(tsly::GetFilePath(kUrl) + ".tmp"));
+
+    // Asked again, the file comes from its first byte.
+    cache->StartLoadingFile(kUrl, &only);
+    ASSERT_TRUE(engine::testing::runUntilIdle());
+    EXPECT_EQ(only.Ends(), std::vector<std::string>{"complete " + std::string(kUrl)});
+    EXPECT_EQ(ReadAll(tsly::GetFilePath(kUrl)), "picture bytes");
+    EXPECT_EQ(transport->CallCount(), 3u);
+}
+
+}  // namespace
