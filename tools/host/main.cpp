@@ -282,6 +282,8 @@ int main(int argc, char** argv) {
         AppSettings::Set(AppSettings::kWebSiteRoot, root);
         AppSettings::Set(AppSettings::kEventServiceRoot, services);
         AppSettings::Set(AppSettings::kStatisticsServiceRoot, services);
+        AppSettings::Set(AppSettings::kVideoServiceRoot, root + "api/");
+        AppSettings::Set(AppSettings::kVideoAssetsRoot, root);
         Output::Say("host: devserver at " + root + ", game socket " + server->Host() + ":" +
                     std::to_string(server->SocketPort()));
     } else {
