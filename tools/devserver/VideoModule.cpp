@@ -91,6 +91,7 @@ std::string VideoModule::Sign(const std::string& text) {
 }
 
 bool VideoModule::Install(Registry& registry, std::string& error) {
+    server_ = &registry.GetServer();
     if (!catalog_.Load(registry.GetServer().DataPath(VideoCatalog::kFile), error)) {
         return false;
     }
@@ -252,7 +253,7 @@ void VideoModule::Note(const std::string& event) {
         std::lock_guard<std::mutex> lock(mutex_);
         events_.push_back(event);
     }
-    Msg("devserver: video %s\n", event.c_str());
+    server_->Record("video " + event);
 }
 
 VideoModule::User& VideoModule::UserOf(const std::string& staffId) { return users_[staffId]; }

@@ -27,7 +27,8 @@ public:
 
     // Every token handed out stops being valid; the next signed requests are refused (tests).
     void ExpireTokens();
-    // The events served so far, e.g. "token 10001", "Praise/AddLog 101", "refused Praise/AddLog".
+    // The events served so far, e.g. "token 10001", "Praise/AddLog 101", "refused Praise/AddLog"; each is also
+    // a record of the server ("video Praise/AddLog 101").
     std::vector<std::string> Events() const;
     // The signature as the service computes it.
     static std::string Sign(const std::string& text);
@@ -67,6 +68,7 @@ private:
     std::string HotList(const std::string& staffId, const std::vector<int>& ids, int type, int& status);
     std::string IdList(const std::set<int>& ids, int type);
 
+    Server* server_ = nullptr;
     VideoCatalog catalog_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> tokens_;  // staff id -> token
