@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "strings/JsonDepth.h"
+
 
 namespace fable {
 
@@ -10,7 +12,10 @@ bool ReadReply(const std::vector<char>* bytes, rapidjson::Document& doc) {
     if (!bytes || bytes->empty()) {
         return false;
     }
-    // The iterative parser keeps its own stack on the heap, so a deeply nested reply cannot overflow ours.
+    // Deeper nesting than any reply of the service is refused before it is read.
+    if (JsonNestedTooDeeply(bytes->data(), bytes->size())) {
+        return false;
+    }
     rapidjson::Document parsed;
     parsed.Parse<rapidjson::kParseIterativeFlag>(bytes->data(), bytes->size());
     if (parsed.HasParseError()) {
