@@ -39,9 +39,9 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     // The standard services; later services add their modules here.
     modules_.push_back(std::make_unique<ServerConfigModule>());
     modules_.push_back(std::make_unique<SessionModule>());
+    modules_.push_back(std::make_unique<StaticFilesModule>());
     modules_.push_back(std::make_unique<VideoModule>());
     modules_.push_back(std::make_unique<VideoAssetsModule>());
-    modules_.push_back(std::make_unique<StaticFilesModule>());
 }
 
 Server::~Server() { Stop(); }
