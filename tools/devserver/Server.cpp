@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "ReadingModule.h"
 #include "ServerConfigModule.h"
 #include "SessionModule.h"
 #include "StaticFilesModule.h"
@@ -42,6 +43,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<StaticFilesModule>());
     modules_.push_back(std::make_unique<VideoModule>());
     modules_.push_back(std::make_unique<VideoAssetsModule>());
+    modules_.push_back(std::make_unique<ReadingModule>());
 }
 
 Server::~Server() { Stop(); }

@@ -9,6 +9,7 @@
 #include "engine/event/EventListener.h"
 #include "engine/event/KeyCode.h"
 #include "game/ReleaseAfterPass.h"
+#include "tolvane/Module.h"
 #include "util/AppSettings.h"
 #include "util/JniUtil.h"
 #include "util/SoundConfigUtil.h"
@@ -42,7 +43,11 @@ std::vector<Game::ModuleRow> Game::BuiltInModules() {
         {"english", nullptr, false},
         {"RozOdor", nullptr, false},       // mental arithmetic
         {"VevIzOdIzIdi", nullptr, false},  // the quiz contest
-        {"Tolvane", nullptr, false},       // weekly content and picture books
+        {"Tolvane",  // weekly content and picture books
+         [](GameState::IDelegate* parent, const std::string& param) -> NiPointer<GameState> {
+             return NiPointer<GameState>(new tolvane::Module(parent, param));
+         },
+         false},
         {"Fable", nullptr, true},          // the video library
         {"Velta", nullptr, false},         // web games
         {"MoFang", nullptr, false},        // the magic-cube quiz

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "Server.h"
+
+namespace devserver {
+namespace {
+
+TEST(ReadingServiceTest, AnswersOverHttpWithDecodedValues) {
+    Server server;
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    httplib::Client client(kLoopbackHost, server.HttpPort());
+    struct Case {
+        const char* path;
+        int code;
+    } cases[] = {
+        {"/IOS/NewQRLMListByWeekID?wid=120&userid=a%26b%20c", 1},
+        {"/IOS/NewQRLMListByWeekID?wid=%31%32%30&userid=1", 1},
+        {"/IOS/NewQRLMListByWeekID?wid=12x&userid=1", 0},
+        {"/IOS/NewQRLMList?gradeid=2&p=1&ps=50", 1},
+        {"/IOS/NewQRLMList?gradeid=999&p=1&ps=50", 0},
+        {"/IOS/NewQRLMExplain?wid=118", 1},
+        {"/IOS/NewQRLMExplain", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto reply = client.Get(c.path);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(200, reply->status);
+        rapidjson::Document doc;
+        doc.Parse(reply->body.c_str());
+        ASSERT_FALSE(doc.HasParseError());
+        EXPECT_EQ(c.code, doc["ResultCode"].GetInt());
+    }
+    auto page = client.Get("/tolvane/page/spring.html");
+    ASSERT_TRUE(page);
+    EXPECT_NE(std::string::npos, page->body.find("qvd://close"));
+    server.Stop();
+}
+
+}  // namespace
+}  // namespace devserver

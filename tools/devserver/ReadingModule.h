@@ -1,0 +1,61 @@
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Module.h"
+
+namespace devserver {
+
+// The reading service: the weeks of a grade, a week's day entries and its explanations, from
+// data/reading/weeks.json. The weeks are dated when the server starts: the last of them is the current ISO
+// week, the others the weeks before it. Fault fixtures: a week of last year with the current week number, a
+// week whose first day is not a date, and a week and a grade answered with ResultCode 0.
+class ReadingModule : public Module {
+public:
+    static constexpr const char* kDataFile = "reading/weeks.json";
+
+    std::string Name() const override { return "reading"; }
+    bool Install(Registry& registry, std::string& error) override;
+
+    struct Day {
+        int type = 0;
+        int id = 0;  // a picture book's id; 0: the entry's own
+        std::string title;
+        std::string contents;
+        std::string explain;
+    };
+    struct Week {
+        int id = 0;
+        int years = 0;  // ISO year and week of its Monday
+        int weeks = 0;
+        std::string monday;  // "%F" of its first day
+        std::string sunday;
+        std::string stime;  // as the list gives it
+        std::string etime;
+        std::string title;
+        std::string explain;
+    };
+
+    // Loads the data as if today were `now` (tests); the web site root goes into the addresses.
+    bool Load(const std::string& text, const std::string& root, std::time_t now, std::string& error);
+
+    std::string WeekList(int gradeId) const;
+    std::string DayList(int weekId) const;
+    std::string Explanations(int weekId) const;
+    const std::vector<Week>& Weeks() const { return weeks_; }
+
+private:
+    const Week* FindWeek(int id) const;
+
+    int grade_ = 0;
+    int refusedWeek_ = 0;
+    int refusedGrade_ = 0;
+    std::string root_;
+    std::vector<Week> weeks_;  // in the list's order: the fault weeks, then the oldest to the current
+    std::vector<Day> days_;
+};
+
+}  // namespace devserver
