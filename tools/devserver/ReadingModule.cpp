@@ -300,21 +300,24 @@ bool ReadingModule::Install(Registry& registry, std::string& error) {
     }
     registry.Get(
         "/IOS/NewQRLMListByWeekID",
-        [this](const httplib::Request& request, httplib::Response& response) {
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            server.Record(RequestRecord(request, {"wid", "userid"}));
             int weekId = 0;
             Reply(response, IntParam(request, "wid", weekId) ? DayList(weekId) : Envelope(0, [](Writer&) {}));
         },
         "IOS/NewQRLMListByWeekID?wid=<week>&userid=<user>");
     registry.Get(
         "/IOS/NewQRLMList",
-        [this](const httplib::Request& request, httplib::Response& response) {
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            server.Record(RequestRecord(request, {"gradeid"}));
             int gradeId = 0;
             Reply(response, IntParam(request, "gradeid", gradeId) ? WeekList(gradeId) : Envelope(0, [](Writer&) {}));
         },
         "IOS/NewQRLMList?gradeid=<grade>&p=1&ps=50");
     registry.Get(
         "/IOS/NewQRLMExplain",
-        [this](const httplib::Request& request, httplib::Response& response) {
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            server.Record(RequestRecord(request, {"wid"}));
             int weekId = 0;
             Reply(response, IntParam(request, "wid", weekId) ? Explanations(weekId) : Envelope(0, [](Writer&) {}));
         },

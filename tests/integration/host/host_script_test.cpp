@@ -247,3 +247,67 @@ TEST_F(HostScriptTest, AnUnknownSettingIsAWarningNamingFileAndLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The printed lines that begin with the text (the echoed script lines begin with "> ").
+std::string Count(const Lines& lines, const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : lines) n += line.rfind(text, 0) == 0 ? 1 : 0;
+    return std::to_string(n);
+}
+
+TEST_F(HostScriptTest, TheReadingModulesWeekFromTodayToAnEarlierWeekAndOut) {
+    const HostRun run = RunHost({"--param", "Tolvane|10001|2|0|120|0", "--script",
+                                 testsupport::SourcePath("tools/host/scripts/reading.txt")},
+                                scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines,
+                             {"host: start parameter \"Tolvane|10001|2|0|120|0\"",
+                              "devserver: GET /IOS/NewQRLMListByWeekID wid=120 userid=10001",
+                              "http: GET /IOS/NewQRLMListByWeekID 200 ",
+                              "show: Text name=\"Text_1\" tag=-1 visible=yes text=\"今日：",
+                              "host call: APIDelegate(um_statistics, tolvane_week|0)",
+                              "host call: APIDelegate(playvideo, 1200|数字歌｜拍手歌|http://127.0.0.1:",
+                              "host call: APIDelegate(playvideo, 1200|",
+                              "/tolvane/page/cook.html",
+                              "host call: APIDelegate(share, 一起做春卷|http://127.0.0.1:",
+                              "web view: OnWebviewClosed()",
+                              "devserver: GET /IOS/NewQRLMExplain wid=120",
+                              "show: Text name=\"Text_1\" tag=-1 visible=yes text=\"春天的秘密\"",
+                              "text=\"周五：艺术启蒙《小蝌蚪找妈妈》\"",
+                              "devserver: GET /IOS/NewQRLMList gradeid=2",
+                              "devserver: GET /IOS/NewQRLMListByWeekID wid=119 userid=10001",
+                              "show: Text name=\"Text_1\" tag=-1 visible=yes text=\"第",
+                              "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(Joined(run.lines).find("cook.html?"), std::string::npos) << "pages are printed without their query";
+    EXPECT_EQ(Count(run.lines, "host call: APIDelegate(playvideo, "), "2") << "play is usable after the host's exit";
+}
+
+TEST_F(HostScriptTest, TheReadingModulesPastWeeksFirstAndAGuest) {
+    const HostRun history = RunHost({"--param", "Tolvane|10001|2|1|120|0", "--script", Script("reading_history.txt")},
+                                    scratch);
+    EXPECT_EQ(history.status, 0) << Joined(history.lines) << history.errors;
+    EXPECT_EQ(MissingInOrder(history.lines,
+                             {"devserver: GET /IOS/NewQRLMList gradeid=2", "show: Text name=\"Text_2\" tag=-1 visible=yes text=\"去年的这一周\"",
+                              "show: ImageView name=\"benqi\" tag=-1 visible=no", "周\"",
+                              "show: ImageView name=\"benqi\" tag=-1 visible=yes",
+                              "show: Button name=\"Button_2\" tag=-1 visible=yes",
+                              "devserver: GET /IOS/NewQRLMListByWeekID wid=100 userid=10001",
+                              "show: Text name=\"Text_1\" tag=-1 visible=yes text=\"第", "host call: closeActivity(0)"}),
+              "")
+        << Joined(history.lines);
+
+    const HostRun guest = RunHost({"--param", "Tolvane|10001|2|0|120|1", "--script", Script("reading_guest.txt")},
+                                  scratch);
+    EXPECT_EQ(guest.status, 0) << Joined(guest.lines) << guest.errors;
+    EXPECT_EQ(MissingInOrder(guest.lines, {"host call: APIDelegate(playvideo, 1200|",
+                                           "devserver: GET /IOS/NewQRLMListByWeekID wid=119 userid=10001",
+                                           "host call: APIDelegate(tolvane_tourist, )", "host: quit"}),
+              "")
+        << Joined(guest.lines);
+}
+
+}  // namespace
