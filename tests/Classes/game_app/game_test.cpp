@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,13 @@ bool Contains(const Strings& texts, const std::string& needle) {
 const Strings kModuleNames = {"RudaDaZeZevu", "yuwen", "math", "english", "RozOdor", "VevIzOdIzIdi",
                               "Tolvane", "Fable", "Velta", "MoFang", "MathLogic"};
 
-TEST_F(GameTest, TheModuleTableListsEveryModuleInOrderAndNoneIsBuiltInYet) {
+TEST_F(GameTest, TheModuleTableListsEveryModuleInOrderWithTheBuiltOnes) {
+    // The modules that are part of this build have their factory in the table.
+    const std::set<std::string> built = {"Tolvane"};
     Strings names;
     for (const Game::ModuleRow& row : game().GetModuleTable()) {
         names.push_back(row.name);
-        EXPECT_FALSE(row.factory) << row.name;
+        EXPECT_EQ(static_cast<bool>(row.factory), built.count(row.name) == 1) << row.name;
         EXPECT_EQ(row.needsPlayer, row.name == "Fable") << row.name;
     }
     EXPECT_EQ(names, kModuleNames);
