@@ -294,8 +294,9 @@ void Console::Run(const Line& line) {
     if (words.empty()) {
         return;
     }
-    Output::Echo(line.text);
     const std::string& command = words[0];
+    // A scanned code signs an account in: the echo does not repeat it.
+    Output::Echo(command == "scan" ? std::string("scan ...") : line.text);
     const std::size_t argc = words.size() - 1;
     auto usage = [](const std::string& text) { Output::Say("host: usage: " + text); };
     if (command == "tap") {
@@ -333,6 +334,9 @@ void Console::Run(const Line& line) {
     } else if (command == "host-answer") {
         if (argc != 3) return usage("host-answer COMMAND KEY VALUE");
         host::HostActivity::AnswerWith("APIDelegate:" + words[1], host::HostActivity::ApiReturn(words[2], words[3]));
+    } else if (command == "scan") {
+        if (argc != 1) return usage("scan TEXT");
+        host::HostActivity::AnswerWith("openScanQRCodeActivity", host::HostActivity::ScanResult(words[1]));
     } else if (command == "api-return") {
         if (argc != 2) return usage("api-return KEY VALUE");
         CallActivityNative(host::HostActivity::ApiReturn(words[1], words[2]));

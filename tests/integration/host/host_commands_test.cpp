@@ -195,6 +195,28 @@ TEST_F(HostCommandsTest, TouchCommandsFindTheirWidgetBySelectorAndGoOnWhenNothin
     EXPECT_NEAR(moved.y, first.y - 10, 0.01);
 }
 
+// The scanner is answered a pass after the core opens it, with the scripted text, which the echo hides.
+TEST_F(HostCommandsTest, ScanAnswersTheQrScannerWithTheScriptedText) {
+    java::JavaNatives::getInstance().addFunction(host::HostActivity::ClassName(), "nativeScanQRCodeActivityClosed",
+                                                 "(Ljava/lang/String;)V",
+                                                 [this](const std::string& text) { got.push_back("scanned " + text); });
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunText("scan\nscan \"https://qr.test/login?key=K7Q2\"\nquit\n"), 0);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("> scan ..."), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("K7Q2"), std::string::npos) << printed;
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(java::JavaCalls::getInstance().callWith(host::HostActivity::ClassName(), "openScanQRCodeActivity", "()V").found,
+              true);
+    EXPECT_TRUE(got.empty());
+    Pass();
+    EXPECT_EQ(got, (std::vector<std::string>{"scanned https://qr.test/login?key=K7Q2"}));
+    const Lines lines = Output::Lines();
+    EXPECT_EQ(MissingInOrder(lines, {"host: usage: scan TEXT", "host call: openScanQRCodeActivity()"}), "")
+        << Joined(lines);
+    EXPECT_EQ(Joined(lines).find("K7Q2"), std::string::npos) << Joined(lines);
+}
+
 TEST_F(HostCommandsTest, PagesAnswersAndModuleSwitchesReachTheCoreAsTheHostWould) {
     ui::WebView* view = ui::WebView::create();
     view->setContentSize(Size(400, 300));
