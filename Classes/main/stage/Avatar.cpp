@@ -26,6 +26,8 @@ Avatar::Avatar() : m_avatarId(0), m_values{} {}
 
 Avatar::~Avatar() = default;
 
+void Avatar::SetPos(float /*x*/, float /*y*/) {}
+
 bool Avatar::Deserialize(CUtlBuffer& buffer) {
     const int avatarId = buffer.GetInt();
     CUtlVector<int> armour;

@@ -28,6 +28,12 @@ public:
     const std::string& GetFacing() const { return m_facing; }
     void SetFacing(const std::string& facing) { m_facing = facing; }
 
+    // The figure in the scene: placed at (x, y) of the scene view, walking or standing. Nothing is shown
+    // here; figures with a body node place and animate it.
+    virtual void SetPos(float x, float y);
+    virtual void Walk() {}
+    virtual void Stand() {}
+
 private:
     int m_avatarId;
     CUtlVector<int> m_armourItems;

@@ -7,7 +7,9 @@ Player::Player(Role::IDelegate* delegate)
 
 Player::~Player() = default;
 
-NiPointer<Avatar> Player::AllocateAvatar() { return new PlayerAvatar(this); }
+NiPointer<Avatar> Player::AllocateAvatar() {
+    return new PlayerAvatar(this);
+}
 
 bool Player::Deserialize(CUtlBuffer& buffer) {
     Role::Deserialize(buffer);
@@ -39,7 +41,9 @@ bool Player::Deserialize(CUtlBuffer& buffer) {
     return true;
 }
 
-void Player::ChangeAvatar(int itemId) { m_changedBodyId = itemId; }
+void Player::ChangeAvatar(int itemId) {
+    m_changedBodyId = itemId;
+}
 
 int Player::GetShownBodyId() const {
     if (m_changedBodyId != 0) {

@@ -8,6 +8,20 @@ PlayerManager::~PlayerManager() {
     }
 }
 
+void PlayerManager::GetAStarPath(const Point_t& /*from*/, const Point_t& /*to*/,
+                                 CUtlVector<Point_t>& /*path*/) {}
+
+void PlayerManager::OnPosUpdated(Role* /*role*/) {}
+
+void PlayerManager::GetSceneSize(int32_t& width, int32_t& height) {
+    width = 0;
+    height = 0;
+}
+
+void PlayerManager::OnRoleMoveDone(Role* /*role*/) {}
+
+void PlayerManager::OnRoleMoveStart(Role* /*role*/) {}
+
 void PlayerManager::AddPlayer(NiPointer<Player> player) {
     if (!player || GetPlayer(player->GetId())) {
         return;

@@ -14,6 +14,13 @@ public:
     PlayerManager(const PlayerManager&) = delete;
     PlayerManager& operator=(const PlayerManager&) = delete;
 
+    // The stage's part of a walk; a manager without a stage finds no way and has no scene size.
+    void GetAStarPath(const Point_t& from, const Point_t& to, CUtlVector<Point_t>& path) override;
+    void OnPosUpdated(Role* role) override;
+    void GetSceneSize(int32_t& width, int32_t& height) override;
+    void OnRoleMoveDone(Role* role) override;
+    void OnRoleMoveStart(Role* role) override;
+
     // Nothing when a player with that user id is listed; otherwise the player joins, with this manager as
     // its delegate.
     void AddPlayer(NiPointer<Player> player);
