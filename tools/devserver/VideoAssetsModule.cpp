@@ -42,7 +42,8 @@ bool VideoAssetsModule::Install(Registry& registry, std::string& error) {
         files_["/videohtml5/jpg/" + v.imgPath] = {cover, "plain", "image/jpeg"};
     }
 
-    auto serve = [this](const httplib::Request& request, httplib::Response& response) {
+    Server* server = &registry.GetServer();
+    auto serve = [this, server](const httplib::Request& request, httplib::Response& response) {
         auto found = files_.find(request.path);
         if (found == files_.end()) {
             response.status = 404;
@@ -50,6 +51,10 @@ bool VideoAssetsModule::Install(Registry& registry, std::string& error) {
             return;
         }
         const Served& served = found->second;
+        if (served.contentType == "video/mp4") {
+            server->Record("video file " + request.path.substr(std::string("/videohtml5/video/").size()) + " (" +
+                           served.delivery + ")");
+        }
         std::shared_ptr<const std::string> bytes = served.bytes;
         if (served.delivery == "short") {
             response.set_content(bytes->substr(0, kShortBytes), served.contentType.c_str());

@@ -209,7 +209,9 @@ void VideoModule::Signed(Registry& registry, const char* path, bool post, Handle
 }
 
 std::string VideoModule::Check(const httplib::Request& request, bool post, std::string& reason) {
-    for (const char* header : {"staffid", "gradid", "timestamp", "nonce", "signature"}) {
+    // An empty grade id ("gradid:" of a child not signed in to the game server) does not survive header
+    // parsing, and the signature does not cover it; the other four must be there.
+    for (const char* header : {"staffid", "timestamp", "nonce", "signature"}) {
         if (!request.has_header(header)) {
             reason = std::string("no header ") + header;
             return std::string();

@@ -345,6 +345,11 @@ void Console::Run(const Line& line) {
         const std::string orientation = argc == 2 ? words[2] : PresentOrientation();
         CallActivityNative(host::HostActivity::NativeCall{
             "nativeChangeState", "(Ljava/lang/String;Ljava/lang/String;)V", java::makeArgs(words[1], orientation)});
+    } else if (command == "reachable") {
+        if (argc != 1 || words[1].empty() || words[1].find_first_not_of("0123456789") != std::string::npos) {
+            return usage("reachable N");
+        }
+        host::HostActivity::SetReachability(std::atoi(words[1].c_str()));
     } else if (command == "include") {
         if (argc != 1) return usage("include FILE");
         Include(line, words[1]);

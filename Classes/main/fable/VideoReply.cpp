@@ -4,11 +4,13 @@
 
 #include "strings/JsonDepth.h"
 
-
 namespace fable {
 
-bool ReadReply(const std::vector<char>* bytes, rapidjson::Document& doc) {
+bool ReadReply(const std::vector<char>* bytes, rapidjson::Document& doc, int* errorCode) {
     doc.SetNull();
+    if (errorCode) {
+        *errorCode = rapidjson::kParseErrorDocumentEmpty;
+    }
     if (!bytes || bytes->empty()) {
         return false;
     }
@@ -18,6 +20,9 @@ bool ReadReply(const std::vector<char>* bytes, rapidjson::Document& doc) {
     }
     rapidjson::Document parsed;
     parsed.Parse<rapidjson::kParseIterativeFlag>(bytes->data(), bytes->size());
+    if (errorCode) {
+        *errorCode = parsed.GetParseError();
+    }
     if (parsed.HasParseError()) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/KeyCode.h"
+#include "fable/FablePage.h"
 #include "game/ReleaseAfterPass.h"
 #include "tolvane/Module.h"
 #include "util/AppSettings.h"
@@ -31,6 +32,14 @@ Game* Game::Instance() {
     return game;
 }
 
+namespace {
+
+NiPointer<GameState> MakeFablePage(GameState::IDelegate* parent, const std::string& param) {
+    return NiPointer<GameState>(new FablePage(parent, param));
+}
+
+}  // namespace
+
 Game::Game() : m_modules(BuiltInModules()), m_lessonsPage(BuiltInLessonsPage()) {}
 
 // The modules by name, compared in this order. A module's row gets its factory when the module is part of
@@ -48,7 +57,7 @@ std::vector<Game::ModuleRow> Game::BuiltInModules() {
              return NiPointer<GameState>(new tolvane::Module(parent, param));
          },
          false},
-        {"Fable", nullptr, true},          // the video library
+        {"Fable", MakeFablePage, true},    // the video library
         {"Velta", nullptr, false},         // web games
         {"MoFang", nullptr, false},        // the magic-cube quiz
         {"MathLogic", nullptr, false},

@@ -175,7 +175,7 @@ TEST_F(FableServiceTest, TheTokenAndTheTenKindsAgainstTheService) {
 TEST_F(FableServiceTest, AFailedLikeIsReportedAndAnExpiredTokenIsReplaced) {
     Screen screen;
     FableUploadData* client = FableUploadData::GetInstance();
-    client->Load(&screen, "105", FableUploadData::TYPE_PRAISE, 1);  // the like the service cannot store
+    client->Load(&screen, "104", FableUploadData::TYPE_PRAISE, 1);  // the like the service cannot store
     ASSERT_TRUE(PumpUntil([&] { return screen.replies.size() == 1; }, 30));
     EXPECT_FALSE(screen.replies[0].ok);
 

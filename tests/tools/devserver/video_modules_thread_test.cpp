@@ -79,7 +79,7 @@ TEST_F(VideoModulesTest, SignedRequestsNeedEveryHeaderAndTheRightSignature) {
     httplib::Headers missing = headersFor("type1", "10001");
     missing.erase("nonce");
     EXPECT_EQ(client.Get("/api/Praise/Get?type=1", missing)->status, 403);
-    auto like = client.Post("/api/Praise/AddLog", headersFor("=105", "10001"), "=105", "application/x-www-form-urlencoded");
+    auto like = client.Post("/api/Praise/AddLog", headersFor("=104", "10001"), "=104", "application/x-www-form-urlencoded");
     EXPECT_EQ(like->status, 500) << "the video whose like fails";
     auto bad = client.Post("/api/Praise/AddLog", headersFor("=1x", "10001"), "=1x", "application/x-www-form-urlencoded");
     EXPECT_EQ(bad->status, 400);

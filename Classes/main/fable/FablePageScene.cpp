@@ -1,0 +1,93 @@
+#include "fable/FablePageScene.h"
+
+#include "base/Spew.h"
+#include "fable/DownloadManager.h"
+#include "util/SoundConfigUtil.h"
+
+FablePageScene* FablePageScene::createScene(IDelegate* delegate, int majorType) {
+    FablePageScene* scene = new FablePageScene();
+    scene->m_delegate = delegate;
+    scene->m_majorType = majorType;
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool FablePageScene::init() {
+    if (!engine::Scene::init()) {
+        return false;
+    }
+    if (FablePageLayer* list = FablePageLayer::create(this)) {
+        addChild(list, 0, kTagList);
+    }
+    return true;
+}
+
+void FablePageScene::onEnter() {
+    engine::Scene::onEnter();
+    FableDownloadManager::GetVideoInstance()->StartLoading();
+    SoundConfigUtil::StopMusic();
+}
+
+void FablePageScene::onExit() {
+    FableDownloadManager::GetVideoInstance()->StopLoading();
+    engine::Scene::onExit();
+}
+
+FablePageLayer* FablePageScene::GetListLayer() const {
+    return dynamic_cast<FablePageLayer*>(getChildByTag(kTagList));
+}
+
+void FablePageScene::Exit() {
+    if (m_delegate) {
+        m_delegate->Exit();
+    }
+}
+
+void FablePageScene::ChangeToCollectionScene() {
+    Msg("FablePageScene: the favourites window is not part of this build\n");
+    ShowList();
+}
+
+void FablePageScene::ChangeToSearchScene() {
+    Msg("FablePageScene: the search window is not part of this build\n");
+    ShowList();
+}
+
+void FablePageScene::ChangeToDownloadingScene() {
+    Msg("FablePageScene: the download list is not part of this build\n");
+    ShowList();
+}
+
+void FablePageScene::ChangeToVideoPlayScene(const CUtlVector<NiPointer<VideoData>>& list, int id, int openerTag) {
+    Msg("FablePageScene: the player is not part of this build (video %d of %d, from window %d)\n", id, list.Count(),
+        openerTag);
+    OnVideoPlayerLayerExit(openerTag);
+}
+
+void FablePageScene::ShowList() {
+    if (FablePageLayer* list = GetListLayer()) {
+        list->setVisible(true);
+    }
+}
+
+void FablePageScene::OnCollectionLayerExit() { ShowList(); }
+
+void FablePageScene::OnSearchLayerExit() { ShowList(); }
+
+void FablePageScene::OnDownloadingLayerExit() { ShowList(); }
+
+void FablePageScene::OnVideoPlayerLayerExit(int tag) {
+    if (engine::Node* opener = getChildByTag(tag)) {
+        opener->setVisible(true);
+    }
+}
+
+void FablePageScene::OnVideoDataListInited() {
+    if (FablePageLayer* list = GetListLayer()) {
+        list->UpdateVideoItemList(true);
+    }
+}

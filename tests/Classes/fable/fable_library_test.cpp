@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../filecache/FileCacheTestKit.h"
+#include "FableTestKit.h"
+#include "TestPaths.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/testing/JavaCallRecorder.h"
+#include "engine/ui/nodes/DrawNode.h"
+#include "engine/ui/testing/UiTestKit.h"
+#include "engine/ui/widgets/CheckBox.h"
+#include "engine/ui/widgets/Text.h"
+#include "fable/DownloadManager.h"
+#include "fable/FablePage.h"
+#include "fable/FableWindow.h"
+#include "util/JniUtil.h"
+#include "util/ModalAlertDialog.h"
+#include "util/ResourceUtil.h"
+#include "util/SimpleTipsUtil.h"
+
+namespace {
+
+using engine::network::RecordingTransport;
+using fabletest::kServiceRoot;
+
+// The state's parent: runs the scenes it is handed and writes down the states asked for.
+struct Parent : GameState::IDelegate {
+    void ChangeState(const std::string& name, int a, int b) override {
+        asked.push_back(name + " " + std::to_string(a) + " " + std::to_string(b));
+    }
+    void ChangeState(const std::string& name, const std::string& text, const std::string&) override {
+        asked.push_back(name + " " + text);
+    }
+    void RunCmd(const std::string&, int) override {}
+    void SendPacket(PacketBase&) override {}
+    void AddPacketHandler(NiPointer<PacketHandler>) override {}
+    void RemovePacketHandler(NiPointer<PacketHandler>) override {}
+    void ChangeScene(void* scene, int) override {
+        auto* next = static_cast<engine::Scene*>(scene);
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(next);
+        } else {
+            director->runWithScene(next);
+        }
+    }
+    std::vector<std::string> asked;
+};
+
+// A window over the list that the back key may close.
+class TestWindow : public engine::Node, public FableWindow {
+public:
+    ENGINE_CREATE_FUNC(TestWindow)
+    void CloseWindow() override {
+        closed = true;
+        removeFromParent();
+    }
+    bool closed = false;
+};
+
+std::string Video(int id, const std::string& name, int watch, int praise) {
+    return "{\"Id\":" + std::to_string(id) + ",\"VideoName\":\"" + name + "\",\"VideoImgPath\":\"c/" +
+           std::to_string(id) + ".jpg\",\"VideoPath\":\"c/" + std::to_string(id) + ".mp4\",\"WatchNum\":" +
+           std::to_string(watch) + ",\"PraiseNum\":" + std::to_string(praise) + ",\"CollectionNum\":1}";
+}
+
+const std::string kThree = "[" + Video(1, "守株待兔", 5, 2) + "," + Video(2, "亡羊补牢", 9, 7) + "," +
+                           Video(3, "画蛇添足", 5, 7) + "]";
+
+class FableLibraryTest : public fabletest::ClientFixture {
+protected:
+    void SetUp() override {
+        fabletest::ClientFixture::SetUp();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(testsupport::SourcePath(""));
+        engine::FileUtils::getInstance()->setSearchPaths({"res"});
+        ResourceUtil::setFileNamePath("res/");
+        engine::testing::installView({1136, 640}, {1136, 640});
+        AppSettings::Set(AppSettings::kVideoAssetsRoot, "http://v.test/");
+        FableDownloadManager::Reset();
+        java.record(GetHostActivityClass(), "getReachableStatus", "()I", java::JavaValue(1));
+        java.record(GetHostActivityClass(), "closeActivity", "(I)V");
+    }
+    void TearDown() override {
+        page = NiPointer<FablePage>();
+        engine::testing::runPasses(2);
+        FableDownloadManager::Reset();
+        ResourceUtil::setFileNamePath("");
+        fabletest::ClientFixture::TearDown();
+    }
+
+    // Opens the library and answers its four requests.
+    void Open(const std::string& launch = "Fable|10001|1|0", const std::string& list = kThree,
+              const std::string& watched = "[{\"videoid\":2}]") {
+        m_transport->Push("GetToken", RecordingTransport::Reply(200, Token()));
+        m_transport->Always("Video/Get", RecordingTransport::Reply(200, list));
+        m_transport->Always("Collection/Get", RecordingTransport::Reply(200, "[{\"videoid\":3}]"));
+        m_transport->Always("Praise/Get", RecordingTransport::Reply(200, "[{\"videoid\":1}]"));
+        m_transport->Always("WacthLog/Get", RecordingTransport::Reply(200, watched));
+        page = NiPointer<FablePage>(new FablePage(&parent, launch));
+        page->OnInit();
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    FablePageLayer* Layer() const { return page->GetScene()->GetListLayer(); }
+    std::string CountText() const {
+        auto* text = engine::testing::find<engine::ui::Text>("Image_3/Text_2");
+        return text ? text->getString() : "";
+    }
+    std::vector<int> Shown() const {
+        CUtlVector<NiPointer<VideoData>> shown;
+        Layer()->GetFiltedDataList(shown);
+        std::vector<int> ids;
+        for (int i = 0; i < shown.Count(); ++i) {
+            ids.push_back(shown[i]->m_id);
+        }
+        return ids;
+    }
+    std::string TipText() const {
+        engine::DrawNode* tip = SimpleTipsUtil::GetTipNode();
+        if (!tip) {
+            return "";
+        }
+        for (engine::Node* child : tip->getChildren()) {
+            std::string text;
+            if (engine::testing::nodeText(child, &text)) {
+                return text;
+            }
+        }
+        return "";
+    }
+
+    Parent parent;
+    NiPointer<FablePage> page;
+    engine::testing::JavaCallRecorder java;
+    filecachetest::InlineDownloads downloads;
+};
+
+TEST_F(FableLibraryTest, LaunchTextsGiveTypeBackTargetAndUser) {
+    struct Case {
+        std::string text;
+        int type;
+        int back;
+        std::string user;
+    } cases[] = {
+        {"Fable|20002|1|2", 1, 2, "20002"},
+        {"Fable|20002|3", 0, 0, "10001"},  // three items: nothing is read
+        {"Fable|20002|x|y", 0, 0, "20002"},
+        {"Fable|20002|2|1|extra", 2, 1, "20002"},
+    };
+    for (const Case& c : cases) {
+        Game::Instance()->GetPlayer()->SetUserIdText("10001");
+        NiPointer<FablePage> state(new FablePage(&parent, c.text));
+        EXPECT_EQ(state->GetVideoType(), c.type) << c.text;
+        EXPECT_EQ(state->GetBackTarget(), c.back) << c.text;
+        EXPECT_EQ(Game::Instance()->GetPlayer()->GetUserIdText(), c.user) << c.text;
+        EXPECT_EQ(VideoDataManagerSingleton::Instance(), &state->GetVideoList());
+    }
+}
+
+TEST_F(FableLibraryTest, TheListComesFirstThenTheUsersListsAndTheScreenShowsThem) {
+    Open();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"Video/Get?type=1", "Service/GetToken?staffId=10001&gradid=6",
+                                                 "Collection/Get?type=1", "Praise/Get?type=1",
+                                                 "WacthLog/Get?type=1"}));
+    EXPECT_EQ(CountText(), "共3个视频");
+    NiPointer<VideoData> first = page->GetVideoList().GetData(1);
+    EXPECT_TRUE(first->m_praised);
+    EXPECT_TRUE(first->m_praiseListLoaded);
+    EXPECT_TRUE(page->GetVideoList().GetData(2)->m_watched);
+    // Three videos make two rows; the second has only a left cell.
+    VideoItemList* list = Layer()->GetItemList();
+    EXPECT_EQ(list->numberOfCellsInTableView(nullptr), 2);
+    ASSERT_TRUE(list->GetItemById(1) && list->GetItemById(2) && list->GetItemById(3));
+    EXPECT_EQ(list->GetItemById(1)->getPositionX(), 10);
+    EXPECT_EQ(list->GetItemById(2)->getPositionX(), 340);
+    EXPECT_EQ(list->GetItemById(3)->getPositionX(), 10);
+    auto* like = engine::testing::find<engine::ui::CheckBox>("checkLike", list->GetItemById(1));
+    ASSERT_TRUE(like);
+    EXPECT_TRUE(like->isVisible());
+    EXPECT_TRUE(like->isSelected());
+    EXPECT_FALSE(like->isEnabled()) << "a like cannot be taken back";
+}
+
+TEST_F(FableLibraryTest, FilterAndSortWithEqualCountsKeepTheServiceOrder) {
+    Open();
+    struct Case {
+        const char* filter;  // selector of the filter box
+        const char* sort;    // selector of the sort box, or ""
+        std::vector<int> ids;
+        bool startShown;
+    } cases[] = {
+        {"Image_5/CheckBox_1", "", {1, 2, 3}, true},
+        {"Image_5/CheckBox_1", "Panel_3/CheckBox_11", {2, 1, 3}, true},  // watch 9, 5, 5
+        {"Image_5/CheckBox_1", "Panel_3/CheckBox_12", {2, 3, 1}, true},  // likes 7, 7, 2
+        {"Image_5/CheckBox_2", "", {3, 1}, true},                      // not watched, still sorted by likes
+        {"Image_5/CheckBox_3", "Panel_3/CheckBox_10", {2}, false},     // watched; no batch selection
+        {"Image_5/CheckBox_1", "", {1, 2, 3}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine::testing::tap(c.filter)) << c.filter;
+        if (*c.sort) {
+            ASSERT_TRUE(engine::testing::tap("Image_3/CheckBox_1" + std::to_string(3 + Layer()->GetSort())));
+            ASSERT_TRUE(engine::testing::tap(c.sort)) << c.sort;
+        }
+        engine::testing::runPasses(1);
+        EXPECT_EQ(Shown(), c.ids) << c.filter << " " << c.sort;
+        EXPECT_EQ(CountText(), "共" + std::to_string(c.ids.size()) + "个视频");
+        EXPECT_EQ(engine::testing::findNode("Image_1/Button_13")->isVisible(), c.startShown) << c.filter;
+    }
+    // Tapping the chosen filter again keeps it chosen.
+    ASSERT_TRUE(engine::testing::tap("Image_5/CheckBox_1"));
+    EXPECT_TRUE(engine::testing::find<engine::ui::CheckBox>("Image_5/CheckBox_1")->isSelected());
+    EXPECT_EQ(Layer()->GetFilter(), 0);
+}
+
+TEST_F(FableLibraryTest, BatchDownloadAsksOnMobileData) {
+    Open();
+    DownloadManager* videos = FableDownloadManager::GetVideoInstance();
+    struct Case {
+        int reachability;
+        int answer;  // 1 confirm, 0 decline, -1 no dialog expected
+        std::vector<std::string> queued;
+    } cases[] = {
+        {2, 0, {}},
+        {2, 1, {"c/1.mp4", "c/3.mp4"}},
+        {1, -1, {"c/1.mp4", "c/3.mp4"}},
+    };
+    for (const Case& c : cases) {
+        java.setResult(GetHostActivityClass(), "getReachableStatus", "()I", java::JavaValue(c.reachability));
+        for (const char* key : {"c/1.mp4", "c/3.mp4"}) {
+            videos->Remove(key);
+        }
+        ASSERT_TRUE(engine::testing::tap("Image_1/Button_13"));
+        ASSERT_TRUE(engine::testing::tap("checkSelect@1"));
+        ASSERT_TRUE(engine::testing::tap("checkSelect@3"));
+        ASSERT_TRUE(engine::testing::tap("bottomBar/btnDownload"));
+        EXPECT_EQ(ModalAlertDialog::GetDialogCover() != nullptr, c.answer >= 0);
+        if (c.answer >= 0) {
+            EXPECT_EQ(videos->GetTasks().Count(), 0) << "nothing queued before the answer";
+        }
+        if (c.answer == 1) {
+            Layer()->OnConfirmDownload(nullptr);
+        } else if (c.answer == 0) {
+            Layer()->OnCancelDownload(nullptr);
+        }
+        ModalAlertDialog::EndTell();
+        std::vector<std::string> queued;
+        for (int i = 0; i < videos->GetTasks().Count(); ++i) {
+            queued.push_back(videos->GetTasks()[i]->m_key);
+        }
+        EXPECT_EQ(queued, c.queued) << c.reachability << " " << c.answer;
+        if (!c.queued.empty()) {
+            EXPECT_EQ(TipText(), "已加入下载列表");
+        }
+        EXPECT_FALSE(Layer()->GetItemList()->IsSelectMode()) << "the selection ends";
+        EXPECT_TRUE(engine::testing::findNode("Image_1/Button_13")->isVisible());
+    }
+}
+
+TEST_F(FableLibraryTest, ALikeMarksAtOnceAndAFailedOneIsTakenBack) {
+    Open();
+    m_transport->Push("Praise/AddLog", RecordingTransport::Reply(200, "{\"Video\":{\"Id\":3,\"PraiseNum\":8},"
+                                                                      "\"PraiseLog\":{}}"));
+    VideoItem* cell = Layer()->GetItemList()->GetItemById(3);
+    auto* like = engine::testing::find<engine::ui::CheckBox>("checkLike", cell);
+    ASSERT_TRUE(engine::testing::tap("checkLike@3"));
+    EXPECT_TRUE(page->GetVideoList().GetData(3)->m_praised) << "before the reply";
+    EXPECT_FALSE(like->isEnabled());
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(TipText(), "点赞成功");
+    EXPECT_EQ(page->GetVideoList().GetData(3)->m_praiseNum, 8);
+
+    // The collect box of video 2; the service fails it.
+    m_transport->Always("Collection/AddLog", RecordingTransport::Reply(500, "x"));
+    ASSERT_TRUE(engine::testing::tap("checkCollect@2"));
+    EXPECT_TRUE(page->GetVideoList().GetData(2)->m_collected);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_FALSE(page->GetVideoList().GetData(2)->m_collected);
+    EXPECT_FALSE(engine::testing::find<engine::ui::CheckBox>("checkCollect@2")->isSelected());
+    EXPECT_EQ(TipText(), "收藏失败,请稍后再试");
+
+    m_transport->Always("Praise/AddLog", RecordingTransport::Reply(500, "x"));
+    m_transport->Push("GetToken", RecordingTransport::Reply(200, Token()));  // the failure dropped the token
+    like = engine::testing::find<engine::ui::CheckBox>("checkLike@2");
+    ASSERT_TRUE(engine::testing::tap("checkLike@2"));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_FALSE(page->GetVideoList().GetData(2)->m_praised);
+    EXPECT_TRUE(like->isEnabled()) << "usable again";
+    EXPECT_EQ(TipText(), "点赞失败,请稍后再试");
+}
+
+TEST_F(FableLibraryTest, SelectingEveryShownVideoReportsAllAndPlayHandsAListOfOne) {
+    Open();
+    ASSERT_TRUE(engine::testing::tap("Image_1/Button_13"));
+    auto* all = engine::testing::find<engine::ui::CheckBox>("bottomBar/checkSelectAll");
+    for (const char* box : {"checkSelect@1", "checkSelect@2", "checkSelect@3"}) {
+        EXPECT_FALSE(all->isSelected());
+        ASSERT_TRUE(engine::testing::tap(box));
+    }
+    EXPECT_TRUE(all->isSelected());
+    ASSERT_TRUE(engine::testing::tap("checkSelect@2"));
+    EXPECT_FALSE(all->isSelected());
+    ASSERT_TRUE(engine::testing::tap("bottomBar/checkSelectAll"));
+    CUtlVector<NiPointer<VideoData>> selected;
+    Layer()->GetItemList()->GetSelectDataList(selected);
+    EXPECT_EQ(selected.Count(), 3);
+
+    struct Owner : VideoItemList::IDelegate {
+        void OnLike(int, bool) override {}
+        void OnCollect(int, bool) override {}
+        void OnSelectedAll(bool) override {}
+        void OnPlayVideo(const CUtlVector<NiPointer<VideoData>>& list, int id) override {
+            played = id;
+            count = list.Count();
+        }
+        int played = 0;
+        int count = 0;
+    } owner;
+    Layer()->GetItemList()->SetOwner(&owner);
+    ASSERT_TRUE(engine::testing::tap("btnPlay@2"));
+    EXPECT_EQ(owner.played, 2);
+    EXPECT_EQ(owner.count, 1);
+    Layer()->GetItemList()->SetOwner(Layer());
+}
+
+TEST_F(FableLibraryTest, BackClosesTheTopmostWindowThenLeaves) {
+    Open("Fable|10001|1|2");
+    engine::Scene* scene = page->GetScene();
+    TestWindow* favourites = TestWindow::create();
+    TestWindow* search = TestWindow::create();
+    TestWindow* downloads = TestWindow::create();
+    TestWindow* player = TestWindow::create();
+    scene->addChild(favourites, 1, FablePageScene::kTagCollection);
+    scene->addChild(search, 1, FablePageScene::kTagSearch);
+    scene->addChild(downloads, 1, FablePageScene::kTagDownloads);
+    scene->addChild(player, 2, FablePageScene::kPlayerName);
+    for (TestWindow* window : {player, downloads, search, favourites}) {
+        window->retain();
+        page->OnAction("key_back");
+        EXPECT_TRUE(window->closed);
+        EXPECT_TRUE(parent.asked.empty());
+        window->release();
+    }
+    page->OnAction("key_home");
+    EXPECT_TRUE(parent.asked.empty());
+    page->OnAction("key_back");
+    EXPECT_EQ(parent.asked, std::vector<std::string>{"english 0 0"});
+}
+
+TEST_F(FableLibraryTest, ExitGoesBackToTheSubjectPageOrClosesTheActivity) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Fable|1|1|1", "yuwen 0 0"}, {"Fable|1|1|2", "english 0 0"}, {"Fable|1|1|0", "Exit 0 0"},
+        {"Fable|1|1|7", "Exit 0 0"},
+    };
+    for (const auto& c : cases) {
+        parent.asked.clear();
+        NiPointer<FablePage> state(new FablePage(&parent, c.first));
+        state->Exit();
+        EXPECT_EQ(parent.asked, std::vector<std::string>{c.second}) << c.first;
+    }
+}
+
+TEST_F(FableLibraryTest, AListReplyAfterTheStateWentIsNotDelivered) {
+    m_transport->Always("Video/Get", RecordingTransport::Reply(200, kThree));
+    {
+        NiPointer<FablePage> state(new FablePage(&parent, "Fable|10001|1|0"));
+        state->OnInit();
+        engine::testing::runPasses(1);  // the reply is handed over, not yet delivered
+        state->OnShutdown();
+    }
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(VideoDataManagerSingleton::Instance(), nullptr);
+}
+
+TEST_F(FableLibraryTest, ACellOfAFilteredOutVideoStopsListeningWhenTheListGoes) {
+    Open();
+    ASSERT_TRUE(engine::testing::tap("Image_5/CheckBox_3"));  // only video 2 shown; cells 1 and 3 hidden
+    NiPointer<VideoData> hidden = page->GetVideoList().GetData(3);
+    EXPECT_EQ(hidden->GetDelegateCount(), 1);
+    page->OnShutdown();
+    page = NiPointer<FablePage>();
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    engine::testing::runPasses(2);
+    EXPECT_EQ(hidden->GetDelegateCount(), 0);
+    hidden->NotifyUpdate();  // no cell of the gone list hears it
+}
+
+TEST_F(FableLibraryTest, VideoImageStartsNoDownloadForThePathItShows) {
+    downloads.transport->Always("jpg/a.jpg", RecordingTransport::Reply(200, std::string(2000, 'j')));
+    VideoImage* image = VideoImage::create();
+    image->retain();
+    image->setContentSize(engine::Size(100, 50));
+    image->LoadImage("a.jpg");
+    image->LoadImage("a.jpg");
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(downloads.transport->CallCount(), 1u);
+    EXPECT_EQ(FableDownloadManager::GetImageInstance()->GetTask("a.jpg")->m_status, DownloadManager::STATUS_LOADED);
+    image->release();
+}
+
+}  // namespace

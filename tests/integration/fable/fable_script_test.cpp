@@ -1,0 +1,52 @@
+// The video library through tessaly-host against its own devserver: tools/host/scripts/fable.txt.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../host/HostRun.h"
+#include "TestPaths.h"
+
+namespace {
+
+using hostrun::HostRun;
+using hostrun::Joined;
+using hostrun::MissingInOrder;
+using hostrun::RunHost;
+
+TEST(FableScriptTest, TheMainListLikesFavouritesFiltersSortsAndDownloadsThenCloses) {
+    engine::testing::TempDir scratch;
+    const HostRun run = RunHost({"--param", "Fable|10001|1|0", "--writable", scratch.path(), "--script",
+                                 testsupport::SourcePath("tools/host/scripts/fable.txt")},
+                                scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines,
+                             {"host: start parameter \"Fable|10001|1|0\"",
+                              "devserver: video token 10001",
+                              "http: GET /api/Service/GetToken 200",
+                              "text=\"共10个视频\"",
+                              "devserver: video Praise/AddLog 102",
+                              "点赞成功",
+                              "devserver: video Praise/AddLog 104 -> 500",
+                              "点赞失败,请稍后再试",
+                              "devserver: video token 10001",  // the failed like dropped the token
+                              "devserver: video Collection/AddLog 103",
+                              "收藏成功",
+                              "name=\"Button_13\" tag=-1 visible=no",  // hidden under the watched filter
+                              "共2个视频",       // watched: 101 and 103
+                              "狐假虎威",        // sorted by likes, the most liked first
+                              "您当前正在使用4G流量下载视频是否继续？",
+                              "已加入下载列表",
+                              "http: GET /videohtml5/video/chengyu/107.mp4 200 16307",  // one at a time
+                              "http: GET /videohtml5/video/chengyu/110.mp4 200 16307",
+                              "host: the activity is closed, code 0"}),
+              "")
+        << Joined(run.lines);
+    // The user's three lists go out together and come back in any order.
+    for (const char* list : {"Collection/Get", "Praise/Get", "WacthLog/Get"}) {
+        EXPECT_EQ(MissingInOrder(run.lines, {"http: GET /api/Service/GetToken 200",
+                                             std::string("http: GET /api/") + list + " 200", "text=\"共10个视频\""}),
+                  "");
+    }
+}
+
+}  // namespace
