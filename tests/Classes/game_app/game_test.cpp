@@ -35,7 +35,7 @@ const Strings kModuleNames = {"RudaDaZeZevu", "yuwen", "math", "english", "RozOd
 
 TEST_F(GameTest, TheModuleTableListsEveryModuleInOrderWithTheBuiltOnes) {
     // The modules that are part of this build have their factory in the table.
-    const std::set<std::string> built = {"Tolvane"};
+    const std::set<std::string> built = {"Tolvane", "Fable"};
     Strings names;
     for (const Game::ModuleRow& row : game().GetModuleTable()) {
         names.push_back(row.name);
