@@ -14,6 +14,8 @@
 #include "SpewCapture.h"
 #include "engine/base/Director.h"
 #include "engine/testing/TestKit.h"
+#include "chat/ChatCmdUtil.h"
+#include "chat/VoiceUtil.h"
 #include "game/Game.h"
 #include "java/jni/JniNatives.h"
 #include "engine/ui/nodes/Label.h"
@@ -285,6 +287,39 @@ TEST(JniNativesTest, HostActivityOfAnotherNameIsBoundByRegistration) {
     jvmtest::CallVoid(other, "destroyEncoder", "()V");
     EXPECT_EQ(java::jni::RegisterHostActivityNatives(jvmtest::Env(), "com.tessaly.jnitest.NoSuchActivity"), 0);
     EXPECT_FALSE(jvmtest::Env()->ExceptionCheck());
+}
+
+// Records what the recording answer hands to the voice delegate.
+class VoiceDelegate : public VoiceUtil::IDelegate {
+public:
+    void OnVoiceResult(const char* text, const char* data, int length) override {
+        this->text = text;
+        bytes.assign(data, data + length);
+        ++calls;
+    }
+    std::string text;
+    std::vector<char> bytes;
+    int calls = 0;
+};
+
+// The host's recording answer through the JVM: 4-byte characters and bytes with zeros arrive whole.
+TEST(JniNativesTest, VoiceListeningDoneCarriesTextAndBytesWhole) {
+    engine::testing::EngineScope engineScope;
+    ChatCmdUtil::Instance();
+    VoiceDelegate delegate;
+    VoiceUtil::SetDelegate(&delegate);
+    JNIEnv* env = jvmtest::Env();
+    {
+        LocalFrame frame;
+        jvmtest::CallVoid(kActivity, "nativeVoiceListeningDone", "(Ljava/lang/String;[B)V",
+                          jvmtest::NewUtf16(env, u"\u4F60\u597D\U0001F600\U00020000"),
+                          JavaBytes({0, 1, 0, 0, 255, 0}));
+    }
+    engine::testing::runPasses(1);
+    EXPECT_EQ(delegate.calls, 1);
+    EXPECT_EQ(delegate.text, "\xE4\xBD\xA0\xE5\xA5\xBD\xF0\x9F\x98\x80\xF0\xA0\x80\x80");
+    EXPECT_EQ(delegate.bytes, (std::vector<char>{0, 1, 0, 0, static_cast<char>(255), 0}));
+    VoiceUtil::SetDelegate(ChatCmdUtil::Instance());
 }
 
 }  // namespace

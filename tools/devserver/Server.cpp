@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "PlayerDataModule.h"
 #include "ReadingModule.h"
 #include "ServerConfigModule.h"
 #include "SessionModule.h"
@@ -44,6 +45,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<VideoModule>());
     modules_.push_back(std::make_unique<VideoAssetsModule>());
     modules_.push_back(std::make_unique<ReadingModule>());
+    modules_.push_back(std::make_unique<PlayerDataModule>());
 }
 
 Server::~Server() { Stop(); }

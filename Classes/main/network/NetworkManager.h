@@ -48,6 +48,8 @@ public:
     void DeleteThis() override;
     // Sends on "def" whether connected or not.
     virtual void SendPacket(PacketBase& packet);
+    // The handler list of the connection, for owners that register several handlers at once.
+    PacketHandlerManager& GetPacketHandlerManager() { return m_handlers; }
     virtual void AddPacketHandler(NiPointer<PacketHandler> handler);
     virtual void RemovePacketHandler(NiPointer<PacketHandler> handler);
     void OnDisconnected(int code) override;

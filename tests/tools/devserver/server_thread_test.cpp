@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,9 +114,15 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
     }
     EXPECT_TRUE(config);
     EXPECT_TRUE(files);
-    ASSERT_EQ(server_.Opcodes().size(), 1u);
-    EXPECT_EQ(server_.Opcodes()[0].module, "session");
-    EXPECT_EQ(server_.Opcodes()[0].opcode, SessionModule::kOpcode);
+    std::map<std::uint32_t, std::string> owners;
+    for (const OpcodeInfo& info : server_.Opcodes()) {
+        EXPECT_TRUE(owners.emplace(info.opcode, info.module).second) << "one owner per opcode";
+    }
+    EXPECT_EQ(owners[SessionModule::kOpcode], "session");
+    for (std::uint32_t opcode : {0x125914u, 0x125918u, 0x125700u, 0x125F00u, 0x125E00u, 0x125300u, 0x125C00u}) {
+        EXPECT_EQ(owners[opcode], "player-data") << std::hex << opcode;
+    }
+    EXPECT_EQ(owners.size(), 8u);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
