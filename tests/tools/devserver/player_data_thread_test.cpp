@@ -113,13 +113,14 @@ TEST_F(PlayerDataTest, ChatRelays) {
         EXPECT_EQ(frame.subCommand, 2u);
         EXPECT_EQ(Body(frame), world);
     }
-    // A private voice reaches the partner only; the next frame the others see is the scene voice after it.
+    // A private voice reaches the partner only: once the partner has it, the next frame the others see is
+    // the scene voice sent after it.
     ASSERT_TRUE(b->Send(0x125C00, 4, TestClient::Utf("悄悄话") + Int(10004) + Int(1) + "z"));
-    ASSERT_TRUE(a->Send(0x125C00, 3, TestClient::Utf("") + Int(0)));
     Frame frame;
     ASSERT_TRUE(c->Read(frame));
     EXPECT_EQ(frame.subCommand, 4u);
     EXPECT_EQ(Body(frame), Int(10002) + TestClient::Utf("李小红") + TestClient::Utf("悄悄话") + Int(1) + "z");
+    ASSERT_TRUE(a->Send(0x125C00, 3, TestClient::Utf("") + Int(0)));
     for (TestClient* client : {a.get(), b.get(), c.get()}) {
         ASSERT_TRUE(client->Read(frame));
         EXPECT_EQ(frame.subCommand, 3u);
