@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "InterfaceModule.h"
 #include "PlayerDataModule.h"
 #include "ReadingModule.h"
 #include "ServerConfigModule.h"
@@ -41,6 +42,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     // The standard services; later services add their modules here.
     modules_.push_back(std::make_unique<ServerConfigModule>());
     modules_.push_back(std::make_unique<SessionModule>());
+    modules_.push_back(std::make_unique<InterfaceModule>());
     modules_.push_back(std::make_unique<StaticFilesModule>());
     modules_.push_back(std::make_unique<VideoModule>());
     modules_.push_back(std::make_unique<VideoAssetsModule>());

@@ -284,6 +284,8 @@ int main(int argc, char** argv) {
         AppSettings::Set(AppSettings::kStatisticsServiceRoot, services);
         AppSettings::Set(AppSettings::kVideoServiceRoot, root + "api/");
         AppSettings::Set(AppSettings::kVideoAssetsRoot, root);
+        AppSettings::Set(AppSettings::kInterfaceServiceRoot, services);
+        AppSettings::Set(AppSettings::kPictureServerRoot, root + "pic");
         Output::Say("host: devserver at " + root + ", game socket " + server->Host() + ":" +
                     std::to_string(server->SocketPort()));
     } else {

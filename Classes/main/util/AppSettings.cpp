@@ -17,6 +17,8 @@ const std::map<std::string, std::string>& Defaults() {
         {AppSettings::kStatisticsServiceRoot, "http://127.0.0.1:8080"},
         {AppSettings::kVideoServiceRoot, "http://127.0.0.1:8080/api/"},
         {AppSettings::kVideoAssetsRoot, "http://127.0.0.1:8080/"},
+        {AppSettings::kInterfaceServiceRoot, "http://127.0.0.1:8080"},
+        {AppSettings::kPictureServerRoot, "http://127.0.0.1:8080/pic"},
         {AppSettings::kEventAppKey, "TSLYD-EVSRV-LOCAL-SIGNK-EY001"},
         {AppSettings::kDevLaunchText, "VevIzOdIzIdi|10001|http://127.0.0.1:8080/avatar/10001.png|测试同学|6"},
         {"province_portal_guangdong", "http://127.0.0.1:8080/portal/guangdong.html"},

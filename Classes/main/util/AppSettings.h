@@ -23,6 +23,10 @@ public:
     static constexpr const char* kVideoServiceRoot = "video_service_root";
     // Root of the video files and covers, ending with "/".
     static constexpr const char* kVideoAssetsRoot = "video_assets_root";
+    // Root of the maker's interface service: question sets, answer records, lesson lists (no trailing "/").
+    static constexpr const char* kInterfaceServiceRoot = "interface_service_root";
+    // Root of the picture server that question sets name their pictures and sounds below (no trailing "/").
+    static constexpr const char* kPictureServerRoot = "picture_server_root";
     // The launch text of the quiz contest when the host gives no start parameter: module name, user id,
     // avatar picture URL, display name and grade, joined by "|".
     static constexpr const char* kDevLaunchText = "dev_launch_text";

@@ -3,12 +3,7 @@
 #include <new>
 
 #include "base/Spew.h"
-#include "engine/ui/layout/LayoutLoader.h"
-#include "engine/ui/widgets/LoadingBar.h"
-#include "engine/ui/widgets/Text.h"
-#include "util/AnimUtil.h"
 #include "util/NetworkToolUtil.h"
-#include "util/ResourceUtil.h"
 
 HttpLoadingUI* HttpLoadingUI::CreateUI(IDelegate* delegate) {
     HttpLoadingUI* ui = new (std::nothrow) HttpLoadingUI();
@@ -34,13 +29,7 @@ bool HttpLoadingUI::init() {
     if (!SwallowTouchLayerColor::init()) {
         return false;
     }
-    ResourceUtil::PuseImageSearchPath("teaching/examine_loading");
-    m_root = engine::ui::LayoutLoader::createNode("bg.csb");
-    ResourceUtil::PopImageSearchPath();
-    if (m_root) {
-        AnimUtil::PlayNodeAnim(m_root);
-        addChild(m_root);
-    }
+    m_layout.Load(this);
     return true;
 }
 
@@ -57,33 +46,11 @@ void HttpLoadingUI::onExit() {
     SwallowTouchLayerColor::onExit();
 }
 
-template <class T>
-T* HttpLoadingUI::FindNode(const char* name) const {
-    return m_root ? dynamic_cast<T*>(m_root->findChildByName(name)) : nullptr;
-}
+void HttpLoadingUI::UpdateTitle(const std::string& text) { m_layout.UpdateTitle(text); }
 
-void HttpLoadingUI::UpdateTitle(const std::string& text) {
-    if (engine::ui::Text* title = FindNode<engine::ui::Text>("txtTitle")) {
-        title->setString(text);
-    }
-}
+void HttpLoadingUI::UpdateProgress(int percent) { m_layout.UpdateProgress(percent); }
 
-void HttpLoadingUI::UpdateProgress(int percent) {
-    if (engine::ui::LoadingBar* bar = FindNode<engine::ui::LoadingBar>("LoadingBar_1")) {
-        bar->setPercent(static_cast<float>(percent));
-    }
-    if (engine::ui::Text* label = FindNode<engine::ui::Text>("Text_1")) {
-        label->setString(std::to_string(percent) + "%");
-    }
-}
-
-void HttpLoadingUI::ShowProgressBar(bool show) {
-    for (const char* name : {"Image_10", "LoadingBar_1", "Text_1"}) {
-        if (engine::Node* node = FindNode<engine::Node>(name)) {
-            node->setVisible(show);
-        }
-    }
-}
+void HttpLoadingUI::ShowProgressBar(bool show) { m_layout.ShowProgressBar(show); }
 
 void HttpLoadingUI::Req(const std::string& url, int tag) {
     m_url = url;

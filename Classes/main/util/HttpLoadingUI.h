@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/HttpRequestUtil.h"
+#include "util/LoadingLayout.h"
 #include "util/MessageBoxUtil.h"
 #include "util/SwallowTouchLayerColor.h"
 
@@ -74,10 +75,7 @@ private:
     void ShowDialog(const char* message, const char* button, DialogHandler* handler);
     std::shared_ptr<DialogLink> Link();
     void WithdrawDialog();
-    template <class T>
-    T* FindNode(const char* name) const;
-
-    engine::Node* m_root = nullptr;
+    LoadingLayout m_layout;
     IDelegate* m_delegate = nullptr;
     std::string m_url;
     bool m_retried = false;

@@ -331,6 +331,7 @@ Rect Node::getBoundingBox() const {
 }
 
 bool Node::hitTest(const Vec2& worldPoint) const {
+    if (!getNodeToWorldTransform().isInvertible()) return false;
     Vec2 p = convertToNodeSpace(worldPoint);
     return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
 }

@@ -97,6 +97,8 @@ struct AffineTransform {
     // The map that applies `inner` first, then this one.
     AffineTransform concat(const AffineTransform& inner) const;
     AffineTransform inverse() const;
+    // False for a map that flattens everything (a node scaled to 0), which covers no point.
+    bool isInvertible() const { return a * d - b * c != 0.0f; }
     // The axis-aligned box around the mapped rectangle.
     Rect apply(const Rect& r) const;
 };

@@ -79,6 +79,8 @@ TEST_F(WidgetTouchTest, WidgetsThatCannotBeTouched) {
         {"touch off", [](Button* b, Layout*) { b->setTouchEnabled(false); }},
         {"hidden", [](Button* b, Layout*) { b->setVisible(false); }},
         {"parent hidden", [](Button*, Layout* p) { p->setVisible(false); }},
+        {"shrunk to nothing", [](Button* b, Layout*) { b->setScale(0); }},
+        {"parent shrunk to nothing", [](Button*, Layout* p) { p->setScaleX(0); }},
         {"parent widget disabled", [](Button*, Layout* p) { p->setEnabled(false); }},
         {"outside a clipping parent", [](Button* b, Layout* p) {
              p->setClippingEnabled(true);

@@ -52,6 +52,7 @@ void Widget::setSwallowTouches(bool swallow) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
+    if (!getNodeToWorldTransform().isInvertible()) return false;
     const Vec2 p = convertToNodeSpace(worldPoint);
     return Rect(0, 0, getContentSize().width, getContentSize().height).containsPoint(p);
 }
