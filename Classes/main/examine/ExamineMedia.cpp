@@ -27,6 +27,7 @@ bool HasDotDotSegment(const std::string& url) {
             path += url[i];
         }
     }
+    // Query and fragment count too: nothing a set names needs ".." anywhere.
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find_first_of("/?#", start);
@@ -35,9 +36,6 @@ bool HasDotDotSegment(const std::string& url) {
         }
         if (path.compare(start, end - start, "..") == 0) {
             return true;
-        }
-        if (end == path.size() || path[end] != '/') {
-            return false;  // the query and fragment are not path segments
         }
         start = end + 1;
     }

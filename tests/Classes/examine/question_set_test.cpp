@@ -172,6 +172,7 @@ TEST_F(QuestionSetTest, MediaPathsThatWouldLeaveThePictureServerAreRefused) {
         {"http://pic.test/res", "http://evil.test/a.png", false},  // a scheme of its own
         {"http://pic.test/res", "/../secret.png", false},
         {"http://pic.test/res", "/a/%2E%2e/b.png", false},
+        {"http://pic.test/res", "/a.png?x#/../b", false},
         {"http://pic.test/res", "/a\\b.png", false},
         {"http://pic.test/res", "/a\x01.png", false},
         {"http://pic.test/res", "/notes..v2.png", true},  // dots inside a name are a name
