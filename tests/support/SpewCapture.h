@@ -17,11 +17,16 @@ public:
     };
 
     SpewCapture() : m_previous(GetSpewOutputFunc()) {
-        Instance() = this;
+        {
+            std::lock_guard<std::mutex> lock(InstanceMutex());
+            Instance() = this;
+        }
         SpewOutputFunc(&Hook);
     }
     ~SpewCapture() {
         SpewOutputFunc(m_previous);
+        // A thread may be inside the hook right now: it finishes before the capture goes.
+        std::lock_guard<std::mutex> lock(InstanceMutex());
         Instance() = nullptr;
     }
     SpewCapture(const SpewCapture&) = delete;
@@ -51,7 +56,12 @@ private:
         static SpewCapture* s_pInstance = nullptr;
         return s_pInstance;
     }
+    static std::mutex& InstanceMutex() {
+        static std::mutex s_mutex;
+        return s_mutex;
+    }
     static SpewRetval_t Hook(SpewType_t type, const char* text) {
+        std::lock_guard<std::mutex> instanceLock(InstanceMutex());
         if (SpewCapture* self = Instance()) {
             std::lock_guard<std::mutex> lock(self->m_mutex);
             self->m_entries.push_back({type, text});
