@@ -12,6 +12,7 @@
 #include "JvmEnvironment.h"
 #include "SocketRecorder.h"
 #include "SpewCapture.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/testing/TestKit.h"
 #include "chat/ChatCmdUtil.h"
@@ -19,6 +20,7 @@
 #include "game/Game.h"
 #include "java/jni/JniNatives.h"
 #include "engine/ui/nodes/Label.h"
+#include "fable/VideoPlayerLayer.h"
 #include "login/scene/StartScene.h"
 #include "public/network/packet/PacketStream.h"
 #include "util/JniUtil.h"
@@ -240,6 +242,35 @@ TEST(JniNativesTest, UpdateNativesReachTheStartScreen) {
     EXPECT_FALSE(note->isVisible());
     jvmtest::CallVoid(kActivity, "nativeSetBuddyType", kS, static_cast<jstring>(nullptr));
     EXPECT_EQ(StartSceneBuddyType(), "");
+}
+
+// The video player's orientation answer: from a host thread it is handed to the engine thread, where it
+// builds the live player once.
+TEST(JniNativesTest, OrientationAnswerReachesTheLivePlayer) {
+    engine::testing::EngineScope engineScope;
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    VideoPlayerLayer* player = VideoPlayerLayer::create(nullptr);
+    scene->addChild(player);
+    engine::testing::runPasses(1);
+    jclass activity = jvmtest::Class(kActivity);
+    jmethodID resume = jvmtest::StaticMethod(kActivity, "nativeOnResume", kS);
+    ASSERT_NE(resume, nullptr);
+    std::thread host([activity, resume] {
+        JNIEnv* env = nullptr;
+        ASSERT_EQ(java::jni::Vm()->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr), JNI_OK);
+        env->CallStaticVoidMethod(activity, resume, env->NewStringUTF("landscape"));
+        EXPECT_FALSE(env->ExceptionCheck());
+        java::jni::Vm()->DetachCurrentThread();
+    });
+    host.join();
+    EXPECT_FALSE(player->IsVideoBuilt()) << "not on the host's thread";
+    engine::testing::runPasses(1);
+    EXPECT_TRUE(player->IsVideoBuilt());
+    player->removeFromParent();
+    engine::testing::runPasses(1);
+    LocalFrame frame;
+    jvmtest::CallVoid(kActivity, "nativeOnResume", kS, jvmtest::NewUtf16(jvmtest::Env(), u"landscape"));  // nobody
 }
 
 long FileSize(const std::string& path) {

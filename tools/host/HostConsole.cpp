@@ -21,6 +21,7 @@
 #include "engine/ui/media/WebView.h"
 #include "engine/ui/testing/UiTestKit.h"
 #include "host/EngineJavaHelper.h"
+#include "engine/ui/media/VideoPlayer.h"
 #include "host/HostActivity.h"
 #include "util/CoverLayer.h"
 #include "util/ModalAlertDialog.h"
@@ -345,6 +346,10 @@ void Console::Run(const Line& line) {
         const std::string orientation = argc == 2 ? words[2] : PresentOrientation();
         CallActivityNative(host::HostActivity::NativeCall{
             "nativeChangeState", "(Ljava/lang/String;Ljava/lang/String;)V", java::makeArgs(words[1], orientation)});
+    } else if (command == "video-length") {
+        double seconds = 0;
+        if (argc != 1 || !ParseSeconds(words[1], seconds)) return usage("video-length SECONDS");
+        engine::ui::VideoPlayer::setDefaultDuration(static_cast<int>(seconds));
     } else if (command == "reachable") {
         if (argc != 1 || words[1].empty() || words[1].find_first_not_of("0123456789") != std::string::npos) {
             return usage("reachable N");

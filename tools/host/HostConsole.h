@@ -29,6 +29,7 @@ class Session;
 //   open PARAM [ORIENTATION]
 //                        the host switches module: nativeChangeState(PARAM, ORIENTATION); without one, the
 //                        view's present orientation
+//   video-length S       videos without a length of their own last S seconds from now on (60 at start)
 //   reachable N          the network status the host reports from now on (0 none, 1 Wi-Fi, 2 mobile data)
 //   include FILE         runs FILE's lines here (relative to the file that includes it); a file that cannot
 //                        be read, or one that includes itself again, ends the host with status 2

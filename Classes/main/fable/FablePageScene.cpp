@@ -63,9 +63,15 @@ void FablePageScene::ChangeToDownloadingScene() {
 }
 
 void FablePageScene::ChangeToVideoPlayScene(const CUtlVector<NiPointer<VideoData>>& list, int id, int openerTag) {
-    Msg("FablePageScene: the player is not part of this build (video %d of %d, from window %d)\n", id, list.Count(),
-        openerTag);
-    OnVideoPlayerLayerExit(openerTag);
+    VideoPlayerLayer* player = VideoPlayerLayer::create(this);
+    if (!player) {
+        OnVideoPlayerLayerExit(openerTag);
+        return;
+    }
+    player->Play(list, id);
+    player->setTag(openerTag);
+    player->setName(kPlayerName);
+    addChild(player, kPlayerZOrder);
 }
 
 void FablePageScene::ShowList() {

@@ -3,12 +3,13 @@
 #include "engine/2d/Scene.h"
 #include "fable/FablePageLayer.h"
 #include "fable/VideoData.h"
+#include "fable/VideoPlayerLayer.h"
 #include "util/CUtlVector.h"
 
 // The one scene of the video library: the main list (tag 1) and the windows opened over it (favourites 2,
 // download list 4, search 5, the player named "videoplayer"). It starts the video download queue when it
 // comes on screen and pauses it when it goes.
-class FablePageScene : public engine::Scene, public FablePageLayer::IDelegate {
+class FablePageScene : public engine::Scene, public FablePageLayer::IDelegate, public VideoPlayerLayer::IDelegate {
 public:
     class IDelegate {
     public:
@@ -23,6 +24,7 @@ public:
     static constexpr int kTagDownloads = 4;
     static constexpr int kTagSearch = 5;
     static constexpr const char* kPlayerName = "videoplayer";
+    static constexpr int kPlayerZOrder = 100;  // over every other window
 
     static FablePageScene* createScene(IDelegate* delegate, int majorType);
     bool init() override;
@@ -39,7 +41,7 @@ public:
     void OnCollectionLayerExit();
     void OnSearchLayerExit();
     void OnDownloadingLayerExit();
-    void OnVideoPlayerLayerExit(int tag);
+    void OnVideoPlayerLayerExit(int tag) override;
     // The state's video list has arrived.
     void OnVideoDataListInited();
 

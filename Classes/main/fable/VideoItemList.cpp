@@ -106,6 +106,7 @@ void VideoItem::SetVideo(const NiPointer<VideoData>& record, IDelegate* list) {
     m_record = record;
     m_id = record ? record->m_id : 0;
     m_list = list;
+    setName(record ? "video_" + std::to_string(m_id) : std::string());  // found by the video it shows
     if (m_record) {
         m_record->AddDelegate(this);
         UpdateWithVideoData(m_record);

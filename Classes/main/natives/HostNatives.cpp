@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Spew.h"
+#include "fable/VideoPlayerLayer.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Application.h"
@@ -94,6 +95,7 @@ void RegisterHostNatives() {
     natives.addFunction(activity, "nativeScanQRCodeActivityClosed", kString, &nativeScanQRCodeActivityClosed);
     natives.addFunction(activity, "nativeSetUpdateInfo", "(I)V", &nativeSetUpdateInfo);
     natives.addFunction(activity, "nativeSetBuddyType", kString, &nativeSetBuddyType);
+    natives.addFunction(activity, "nativeOnResume", kString, &nativeOnResume);
     natives.addFunction(activity, "nativeVoiceListeningDone", "(Ljava/lang/String;[B)V", &nativeVoiceListeningDone);
     natives.addFunction(kWebServerFileClass, "nativeDownloadFileForWebServer", kString,
                         &nativeDownloadFileForWebServer);

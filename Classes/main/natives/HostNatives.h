@@ -15,6 +15,7 @@ extern HostAnswerHandler g_OnUploadFile;             // "upload_file": the uploa
 // The class of the host's local web server, whose native nativeDownloadFileForWebServer only logs.
 constexpr const char* kWebServerFileClass = "com.brennick.webserver.admin.GetFile";
 
+// nativeOnResume belongs to the video player (fable/VideoPlayerLayer.h).
 // The update natives nativeSetUpdateInfo and nativeSetBuddyType belong to the start screen
 // (login/scene/StartScene.h); they are registered here with the others.
 

@@ -5,6 +5,7 @@
 #include "base/Spew.h"
 #include "chat/VoiceUtil.h"
 #include "encoder/Mp3Encoder.h"
+#include "fable/VideoPlayerLayer.h"
 #include "host/AndroidDialog.h"
 #include "java/JavaCalls.h"
 #include "java/jni/JniBridge.h"
@@ -104,6 +105,7 @@ TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeOnUserPresent)
 TESSALY_NATIVE_V(com_tessaly_app_AppActivity, nativeWebViewActivityClosed)
 TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeScanQRCodeActivityClosed)
 TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeSetBuddyType)
+TESSALY_NATIVE_S(com_tessaly_app_AppActivity, nativeOnResume)
 
 JNIEXPORT void JNICALL Java_com_tessaly_app_AppActivity_nativeSetUpdateInfo(JNIEnv*, jclass, jint state) {
     Guarded("nativeSetUpdateInfo", [&] { nativeSetUpdateInfo(state); });
@@ -182,6 +184,7 @@ const Native kHostActivityNatives[] = {
     TESSALY_HOST_NATIVE(nativeScanQRCodeActivityClosed, kS),
     TESSALY_HOST_NATIVE(nativeSetUpdateInfo, "(I)V"),
     TESSALY_HOST_NATIVE(nativeSetBuddyType, kS),
+    TESSALY_HOST_NATIVE(nativeOnResume, kS),
     TESSALY_HOST_NATIVE(nativeVoiceListeningDone, "(Ljava/lang/String;[B)V"),
     TESSALY_HOST_NATIVE(initEncoder, "(IIIII)I"),
     TESSALY_HOST_NATIVE(encodeFile, "(Ljava/lang/String;Ljava/lang/String;)I"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "fable/DownloadManager.h"
 #include "fable/FablePage.h"
 #include "fable/FableWindow.h"
+#include "fable/VideoPlayerLayer.h"
+#include "engine/ui/media/VideoPlayer.h"
+#include "engine/ui/widgets/LoadingBar.h"
 #include "util/JniUtil.h"
 #include "util/ModalAlertDialog.h"
 #include "util/ResourceUtil.h"
@@ -84,6 +88,8 @@ protected:
         FableDownloadManager::Reset();
         java.record(GetHostActivityClass(), "getReachableStatus", "()I", java::JavaValue(1));
         java.record(GetHostActivityClass(), "closeActivity", "(I)V");
+        java.record(GetHostActivityClass(), "requestOrientation", "(Ljava/lang/String;)V");
+        engine::ui::VideoPlayer::clearMediaDurations();
     }
     void TearDown() override {
         page = NiPointer<FablePage>();
@@ -400,6 +406,178 @@ TEST_F(FableLibraryTest, VideoImageStartsNoDownloadForThePathItShows) {
     EXPECT_EQ(downloads.transport->CallCount(), 1u);
     EXPECT_EQ(FableDownloadManager::GetImageInstance()->GetTask("a.jpg")->m_status, DownloadManager::STATUS_LOADED);
     image->release();
+}
+
+
+// ---- the landscape player ----
+
+class FablePlayerTest : public FableLibraryTest {
+protected:
+    // Plays video id of the library from a list of the given ids, opened by the main list (tag 1).
+    VideoPlayerLayer* Open(std::vector<int> ids, int id) {
+        CUtlVector<NiPointer<VideoData>> list;
+        for (int each : ids) {
+            list.AddToTail(page->GetVideoList().GetData(each));
+        }
+        page->GetScene()->ChangeToVideoPlayScene(list, id, 1);
+        engine::testing::advance(0.1);
+        return VideoPlayerLayer::GetLivePlayer();
+    }
+    std::vector<std::string> Orientations() const {
+        std::vector<std::string> out;
+        for (const auto& call : java.callsTo("requestOrientation")) {
+            out.push_back(std::get<std::string>(call.args.at(0)));
+        }
+        return out;
+    }
+    int RequestsOf(const std::string& path) const {
+        int n = 0;
+        for (const std::string& p : Paths()) {
+            n += p == path;
+        }
+        return n;
+    }
+};
+
+TEST_F(FablePlayerTest, LandscapeBuildsTheVideoOnceAndOnlyAnAskedPortraitRemovesIt) {
+    FableLibraryTest::Open();
+    ASSERT_TRUE(engine::testing::tap("btnPlay@1"));
+    engine::testing::advance(0.1);
+    VideoPlayerLayer* player = VideoPlayerLayer::GetLivePlayer();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->getName(), "videoplayer");
+    EXPECT_EQ(player->getTag(), 1);
+    EXPECT_FALSE(Layer()->isVisible()) << "the opener hides";
+    EXPECT_EQ(Orientations(), std::vector<std::string>{"landscape"});
+    EXPECT_FALSE(player->IsVideoBuilt()) << "nothing before the host's answer";
+    nativeOnResume("portrait");  // nobody asked
+    engine::testing::advance(0.2);
+    ASSERT_EQ(VideoPlayerLayer::GetLivePlayer(), player);
+    nativeOnResume("landscape");
+    engine::ui::VideoPlayer* video = player->GetVideoPlayer();
+    nativeOnResume("landscape");
+    EXPECT_EQ(player->GetVideoPlayer(), video) << "built once";
+    EXPECT_EQ(video->getCalls(), (std::vector<std::string>{"setURL http://v.test/videohtml5/video/c/1.mp4", "play"}));
+    EXPECT_EQ(engine::Director::getInstance()->getClearColor().a, 0);
+
+    ASSERT_TRUE(engine::testing::tap("imgTop/btnBack"));
+    ASSERT_FALSE(engine::testing::tap("imgTop/btnBack")) << "the layout is gone with the first press";
+    page->OnAction("key_back");  // the player is leaving already
+    engine::testing::advance(0.1);
+    EXPECT_EQ(Orientations(), (std::vector<std::string>{"landscape", "portrait"}));
+    EXPECT_TRUE(parent.asked.empty());
+    nativeOnResume("portrait");
+    engine::testing::advance(0.1);
+    EXPECT_EQ(VideoPlayerLayer::GetLivePlayer(), nullptr);
+    EXPECT_TRUE(Layer()->isVisible()) << "the opener shows again";
+    EXPECT_EQ(engine::Director::getInstance()->getClearColor().a, 1);
+    nativeOnResume("landscape");  // no live player: only logged
+}
+
+TEST_F(FablePlayerTest, ADownloadedVideoPlaysFromItsFileWithoutTheDownloadButton) {
+    FableLibraryTest::Open();
+    DownloadManager* videos = FableDownloadManager::GetVideoInstance();
+    std::ofstream(videos->GetPath("c/2.mp4"), std::ios::binary) << std::string(2000, 'm');
+    VideoPlayerLayer* player = Open({1, 2}, 2);
+    nativeOnResume("landscape");
+    EXPECT_EQ(player->GetVideoPlayer()->getCalls().front(), "setFileName " + videos->GetPath("c/2.mp4"));
+    EXPECT_FALSE(engine::testing::findNode("imgTop/btnDownload")->isVisible());
+    player->OnClickPrev();
+    EXPECT_EQ(player->GetVideoPlayer()->getCalls().at(2), "setURL http://v.test/videohtml5/video/c/1.mp4");
+    EXPECT_TRUE(engine::testing::findNode("imgTop/btnDownload")->isVisible());
+    ASSERT_TRUE(engine::testing::tap("imgTop/btnDownload"));
+    EXPECT_EQ(TipText(), "已加入下载列表");
+    EXPECT_TRUE(videos->ChkIsExit("c/1.mp4"));
+    EXPECT_FALSE(engine::testing::findNode("imgTop/btnDownload")->isVisible());
+}
+
+TEST(FablePlayerTime, MinutesAndSecondsWithTwoDigits) {
+    const std::pair<int, const char*> cases[] = {{0, "00:00"}, {65, "01:05"}, {5999, "99:59"}, {6000, "100:00"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(VideoPlayerLayer::GetTimeString(c.first), c.second);
+    }
+}
+
+TEST_F(FablePlayerTest, DragsOfMoreThanFivePointsMoveTheSliderAndSeek) {
+    FableLibraryTest::Open();
+    engine::ui::VideoPlayer::setDefaultDuration(100);
+    VideoPlayerLayer* player = Open({1}, 1);
+    nativeOnResume("landscape");
+    auto* bar = engine::testing::find<engine::ui::LoadingBar>("imgBottom/loadingBar");
+    engine::Node* slider = engine::testing::findNode("imgBottom/imgSlider");
+    const float left = slider->getPositionX();
+    using Phase = engine::EventTouch::Phase;
+    engine::testing::touch(Phase::Began, engine::Vec2(500, 320));
+    engine::testing::touch(Phase::Moved, engine::Vec2(505, 320));
+    EXPECT_EQ(slider->getPositionX(), left) << "5 points are no drag";
+    engine::testing::touch(Phase::Moved, engine::Vec2(511, 320));
+    EXPECT_EQ(slider->getPositionX(), left + 6);
+    engine::testing::touch(Phase::Ended, engine::Vec2(511, 320));
+    // To the middle: the left end, then half the bar.
+    engine::testing::touch(Phase::Began, engine::Vec2(500, 320));
+    engine::testing::touch(Phase::Moved, engine::Vec2(500 - 2000, 320));
+    EXPECT_EQ(bar->getPercent(), 0);
+    engine::testing::touch(Phase::Moved, engine::Vec2(500 - 2000 + bar->getContentSize().width / 2, 320));
+    engine::testing::touch(Phase::Ended, engine::Vec2(500, 320));
+    EXPECT_EQ(player->GetVideoPlayer()->getCalls().back(), "seekTo 50");
+    // To the right end and beyond: the end of the video.
+    engine::testing::touch(Phase::Began, engine::Vec2(500, 320));
+    engine::testing::touch(Phase::Moved, engine::Vec2(1500, 320));
+    EXPECT_EQ(bar->getPercent(), 100);
+    engine::testing::touch(Phase::Ended, engine::Vec2(1500, 320));
+    EXPECT_EQ(player->GetVideoPlayer()->getCalls().back(), "seekTo 100");
+}
+
+TEST_F(FablePlayerTest, BarsHideAfterThreeSecondsOnlyWhilePlaying) {
+    FableLibraryTest::Open();
+    VideoPlayerLayer* player = Open({1}, 1);
+    nativeOnResume("landscape");
+    engine::testing::advance(3.2);
+    EXPECT_FALSE(player->AreBarsShown());
+    engine::testing::advance(0.6);  // the hiding move ends
+    engine::testing::touch(engine::EventTouch::Phase::Began, engine::Vec2(500, 320));  // shows them
+    engine::testing::touch(engine::EventTouch::Phase::Ended, engine::Vec2(500, 320));
+    engine::testing::advance(0.6);
+    EXPECT_TRUE(player->AreBarsShown());
+    player->OnClickPause();
+    engine::testing::advance(5);
+    EXPECT_TRUE(player->AreBarsShown()) << "paused: the bars stay";
+}
+
+TEST_F(FablePlayerTest, TheWatchLogGoesOncePerOpeningAndTheEndPlaysTheNextOrLeaves) {
+    FableLibraryTest::Open();
+    m_transport->Always("WacthLog/Post", RecordingTransport::Reply(200, "{\"Video\":{\"Id\":1,\"WatchNum\":6},"
+                                                                       "\"WacthLog\":{}}"));
+    engine::ui::VideoPlayer::setDefaultDuration(4);
+    VideoPlayerLayer* player = Open({1, 2}, 1);
+    nativeOnResume("landscape");
+    engine::testing::advance(2.4);  // 2 s of 4: half, not above
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(RequestsOf("WacthLog/Post"), 0);
+    engine::testing::advance(0.8);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(RequestsOf("WacthLog/Post"), 1);
+    EXPECT_EQ(m_transport->Calls().back().body, "=1");
+    engine::testing::advance(1.0);  // the end: the next one plays
+    EXPECT_EQ(player->GetCurrentId(), 2);
+    engine::testing::advance(3.0);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(RequestsOf("WacthLog/Post"), 1) << "once per opening";
+    engine::testing::advance(1.5);  // the end of the last: the player asks to leave
+    EXPECT_EQ(Orientations().back(), "portrait");
+}
+
+TEST_F(FablePlayerTest, AFailedLikeTurnsTheBoxBackOff) {
+    FableLibraryTest::Open();
+    m_transport->Always("Praise/AddLog", RecordingTransport::Reply(500, "x"));
+    Open({2}, 2);
+    nativeOnResume("landscape");
+    auto* praise = engine::testing::find<engine::ui::CheckBox>("imgTop/btnPraise");
+    ASSERT_TRUE(praise->isVisible());
+    ASSERT_TRUE(engine::testing::tap("imgTop/btnPraise"));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_FALSE(praise->isSelected());
+    EXPECT_EQ(TipText(), "点赞失败,请稍后再试");
 }
 
 }  // namespace

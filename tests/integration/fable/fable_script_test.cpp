@@ -13,7 +13,7 @@ using hostrun::Joined;
 using hostrun::MissingInOrder;
 using hostrun::RunHost;
 
-TEST(FableScriptTest, TheMainListLikesFavouritesFiltersSortsAndDownloadsThenCloses) {
+TEST(FableScriptTest, TheMainListAndThePlayerThenTheLibraryCloses) {
     engine::testing::TempDir scratch;
     const HostRun run = RunHost({"--param", "Fable|10001|1|0", "--writable", scratch.path(), "--script",
                                  testsupport::SourcePath("tools/host/scripts/fable.txt")},
@@ -24,12 +24,12 @@ TEST(FableScriptTest, TheMainListLikesFavouritesFiltersSortsAndDownloadsThenClos
                               "devserver: video token 10001",
                               "http: GET /api/Service/GetToken 200",
                               "text=\"共10个视频\"",
-                              "devserver: video Praise/AddLog 102",
+                              "devserver: video Praise/AddLog 103",
                               "点赞成功",
                               "devserver: video Praise/AddLog 104 -> 500",
                               "点赞失败,请稍后再试",
                               "devserver: video token 10001",  // the failed like dropped the token
-                              "devserver: video Collection/AddLog 103",
+                              "devserver: video Collection/AddLog 101",
                               "收藏成功",
                               "name=\"Button_13\" tag=-1 visible=no",  // hidden under the watched filter
                               "共2个视频",       // watched: 101 and 103
@@ -37,10 +37,32 @@ TEST(FableScriptTest, TheMainListLikesFavouritesFiltersSortsAndDownloadsThenClos
                               "您当前正在使用4G流量下载视频是否继续？",
                               "已加入下载列表",
                               "http: GET /videohtml5/video/chengyu/107.mp4 200 16307",  // one at a time
-                              "http: GET /videohtml5/video/chengyu/110.mp4 200 16307",
+                              "http: GET /videohtml5/video/chengyu/1",
+                              // the player
+                              "video: setURL http://127.0.0.1:",  // the answer came in the pass of the ask
+                              "video: play",
+                              "host call: requestOrientation(landscape)",
+                              "devserver: video WacthLog/Post 101",
+                              "video: COMPLETED",
+                              "host call: requestOrientation(portrait)",
+                              "name=\"\" tag=1 visible=yes",  // the main list again
+                              "video: setURL http://127.0.0.1:",
+                              "host call: requestOrientation(landscape)",
+                              "host call: requestOrientation(portrait)",
+                              "video: setFileName ",
+                              "host call: requestOrientation(landscape)",
+                              "name=\"btnDownload\" tag=-1 visible=no",
+                              "devserver: video Praise/AddLog 102",
+                              "点赞成功",
+                              "host call: requestOrientation(portrait)",
                               "host: the activity is closed, code 0"}),
               "")
         << Joined(run.lines);
+    // The download from the player: its tip and its transfer, in either order, before the video is opened again.
+    for (const char* line : {"已加入下载列表", "http: GET /videohtml5/video/chengyu/102.mp4 200"}) {
+        EXPECT_EQ(MissingInOrder(run.lines, {"videohtml5/video/chengyu/102.mp4", line, "video: setFileName "}), "")
+            << line;
+    }
     // The user's three lists go out together and come back in any order.
     for (const char* list : {"Collection/Get", "Praise/Get", "WacthLog/Get"}) {
         EXPECT_EQ(MissingInOrder(run.lines, {"http: GET /api/Service/GetToken 200",

@@ -26,10 +26,15 @@ std::map<std::string, int>& durations() {
     static std::map<std::string, int> all;
     return all;
 }
+int& defaultDuration() {
+    static int seconds = VideoPlayer::kDefaultDuration;
+    return seconds;
+}
+
 int durationOf(const std::string& source) {
     std::lock_guard<std::mutex> lock(durationMutex());
     auto it = durations().find(source);
-    return it == durations().end() ? VideoPlayer::kDefaultDuration : it->second;
+    return it == durations().end() ? defaultDuration() : it->second;
 }
 ObserverList<VideoPlayer::Activity>& observers() {
     static auto* all = new ObserverList<VideoPlayer::Activity>();
@@ -68,6 +73,17 @@ void VideoPlayer::setMediaDuration(const std::string& source, int seconds) {
 void VideoPlayer::clearMediaDurations() {
     std::lock_guard<std::mutex> lock(durationMutex());
     durations().clear();
+    defaultDuration() = kDefaultDuration;
+}
+
+void VideoPlayer::setDefaultDuration(int seconds) {
+    std::lock_guard<std::mutex> lock(durationMutex());
+    defaultDuration() = seconds < 0 ? 0 : seconds;
+}
+
+int VideoPlayer::getDefaultDuration() {
+    std::lock_guard<std::mutex> lock(durationMutex());
+    return defaultDuration();
 }
 
 void VideoPlayer::setFileName(const std::string& path) {

@@ -53,6 +53,9 @@ public:
     // The media's side, for tests and the desktop host.
     static void setMediaDuration(const std::string& source, int seconds);
     static void clearMediaDurations();
+    // The length of a source with none of its own (kDefaultDuration until set; clearMediaDurations resets it).
+    static void setDefaultDuration(int seconds);
+    static int getDefaultDuration();
     // Tells the listener at once (engine thread).
     void fireEvent(EventType type);
 

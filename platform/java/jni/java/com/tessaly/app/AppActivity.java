@@ -88,6 +88,9 @@ public final class AppActivity {
 
     public static native void nativeSetBuddyType(String buddyType);
 
+    // The answer to requestOrientation, once the screen has turned.
+    public static native void nativeOnResume(String orientation);
+
     public static native void nativeVoiceListeningDone(String text, byte[] data);
 
     // The MP3 encoder over LAME.
