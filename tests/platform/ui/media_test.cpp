@@ -145,6 +145,21 @@ TEST_F(VideoPlayerTest, AMissingLocalFileIsNeverReady) {
     EXPECT_EQ(player->getDuration(), VideoPlayer::kDefaultDuration);
 }
 
+TEST_F(VideoPlayerTest, TheDefaultLengthIsSettableUntilTheLengthsAreCleared) {
+    VideoPlayer::setMediaDuration("http://videos/own.mp4", 9);
+    VideoPlayer::setDefaultDuration(4);
+    player->setURL("http://videos/any.mp4");
+    EXPECT_EQ(player->getDuration(), 4);
+    player->setURL("http://videos/own.mp4");
+    EXPECT_EQ(player->getDuration(), 9) << "a source's own length wins";
+    player->setURL("http://videos/any.mp4");
+    player->play();
+    et::advance(4.1);
+    EXPECT_FALSE(player->isPlaying()) << "ended at the set length";
+    VideoPlayer::clearMediaDurations();
+    EXPECT_EQ(VideoPlayer::getDefaultDuration(), VideoPlayer::kDefaultDuration);
+}
+
 TEST_F(VideoPlayerTest, APlayerDroppedWithEventsPendingIsReleased) {
     player->setURL("http://videos/b.mp4");
     player->play();
