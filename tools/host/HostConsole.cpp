@@ -11,6 +11,7 @@
 
 #include "HostOutput.h"
 #include "HostSession.h"
+#include "HostWindows.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Clock.h"
@@ -355,6 +356,17 @@ void Console::Run(const Line& line) {
             return usage("reachable N");
         }
         host::HostActivity::SetReachability(std::atoi(words[1].c_str()));
+    } else if (command == "window") {
+        if (argc < 1) return usage("window NAME [ARGS]");
+        const WindowRow* row = FindWindow(words[1]);
+        if (!row) {
+            std::string names;
+            for (const WindowRow& w : Windows()) names += std::string(names.empty() ? "" : ", ") + w.name;
+            return Output::Say("host: no window " + Quoted(words[1]) + " (there are: " + names + ")");
+        }
+        const std::vector<std::string> args(words.begin() + 2, words.end());
+        if (!row->open(args)) return usage(std::string("window ") + row->name + (*row->usage ? " " : "") + row->usage);
+        Output::Say("window: " + words[1]);
     } else if (command == "include") {
         if (argc != 1) return usage("include FILE");
         Include(line, words[1]);

@@ -31,6 +31,8 @@ class Session;
 //                        view's present orientation
 //   video-length S       videos without a length of their own last S seconds from now on (60 at start)
 //   reachable N          the network status the host reports from now on (0 none, 1 Wi-Fi, 2 mobile data)
+//   window NAME [ARGS]   opens a window that nothing in the app opens (HostWindows.h): "window exchange",
+//                        "window marquee SN [PARAMS]"
 //   include FILE         runs FILE's lines here (relative to the file that includes it); a file that cannot
 //                        be read, or one that includes itself again, ends the host with status 2
 //   wait SECONDS         let the app run

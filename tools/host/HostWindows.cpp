@@ -1,0 +1,69 @@
+#include "HostWindows.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "stage/ui/ExchangeUI.h"
+#include "stage/ui/Marquee.h"
+
+namespace desktop {
+
+namespace {
+
+bool ParseInt(const std::string& text, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno || !end || *end != '\0' || end == text.c_str() || parsed < INT_MIN || parsed > INT_MAX) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool OpenExchange(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        return false;
+    }
+    ExchangeUI::createUI();
+    return true;
+}
+
+bool OpenMarquee(const std::vector<std::string>& args) {
+    int sn = 0;
+    if (args.empty() || !ParseInt(args[0], sn)) {
+        return false;
+    }
+    CUtlVector<int> params;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        int value = 0;
+        if (!ParseInt(args[i], value)) {
+            return false;
+        }
+        params.AddToTail(value);
+    }
+    Marquee::Instance()->AddMarquee(sn, params);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<WindowRow>& Windows() {
+    static const std::vector<WindowRow> rows = {
+        {"exchange", "", OpenExchange},
+        {"marquee", "SN [PARAMS]", OpenMarquee},
+    };
+    return rows;
+}
+
+const WindowRow* FindWindow(const std::string& name) {
+    for (const WindowRow& row : Windows()) {
+        if (name == row.name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace desktop
