@@ -15,7 +15,90 @@ bool IsNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// %XX as the byte; with plusIsSpace, "+" as a space (form encoding).
+std::string PercentDecode(const std::string& text, bool plusIsSpace) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() &&
+            HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else if (plusIsSpace && text[i] == '+') {
+            out += ' ';
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitOn(const std::string& text, const std::string& separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        out.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    out.push_back(text.substr(start));
+    return out;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> InterfaceModule::DecodeForm(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (body.empty()) {
+        return fields;
+    }
+    for (const std::string& field : SplitOn(body, "&")) {
+        const size_t equals = field.find('=');
+        const std::string name = field.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : field.substr(equals + 1);
+        fields.emplace_back(PercentDecode(name, true), PercentDecode(value, true));
+    }
+    return fields;
+}
+
+InterfaceModule::AnswerUpload InterfaceModule::DecodeUpload(const std::string& body) {
+    AnswerUpload upload;
+    for (const auto& field : DecodeForm(body)) {
+        const std::string& name = field.first;
+        const std::string& value = field.second;
+        if (name == "gameid") upload.gameId = value;
+        else if (name == "userId") upload.userId = value;
+        else if (name == "spendTime") upload.spendTime = value;
+        else if (name == "qokcount") upload.rightCount = value;
+        else if (name == "qerrcount") upload.recordCount = value;
+        else if (name == "score") upload.score = value;
+        else if (name == "errquestions") {
+            // "{id==question==answer==given}" per record; inside, "%", "{", "}" and "=" come escaped.
+            size_t at = 0;
+            while (at < value.size()) {
+                const size_t close = value.find('}', at);
+                if (value[at] != '{' || close == std::string::npos) {
+                    upload.wellFormed = false;
+                    break;
+                }
+                const std::vector<std::string> parts = SplitOn(value.substr(at + 1, close - at - 1), "==");
+                if (parts.size() != 4) {
+                    upload.wellFormed = false;
+                    break;
+                }
+                upload.records.push_back({PercentDecode(parts[0], false), PercentDecode(parts[1], false),
+                                          PercentDecode(parts[2], false), PercentDecode(parts[3], false)});
+                at = close + 1;
+            }
+        }
+    }
+    return upload;
+}
 
 bool InterfaceModule::Install(Registry& registry, std::string&) {
     Server& server = registry.GetServer();
@@ -37,6 +120,22 @@ bool InterfaceModule::Install(Registry& registry, std::string&) {
             response.set_content(body, "text/xml; charset=utf-8");
         },
         "gamegroupinterface/GameInterface_v3.ashx?UserId=<user id>&gameid=<game id>&include2to3=yes");
+
+    registry.Post(
+        "/gamegroupinterface/UserErrorQuestion\\.ashx",
+        [this](const httplib::Request& request, httplib::Response& response) {
+            AnswerUpload upload = DecodeUpload(request.body);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (upload.score == "100") {
+                    ++fullMarks_[{upload.userId, upload.gameId}];
+                }
+                uploads_.push_back(std::move(upload));
+            }
+            response.set_content("1", "text/plain; charset=utf-8");
+        },
+        "gamegroupinterface/UserErrorQuestion.ashx? (POST: gameid, userId, spendTime, qokcount, qerrcount, score, "
+        "errquestions)");
 
     const std::string flaky = server.DataPath("files/pic/flaky.png");
     registry.Get(
@@ -63,6 +162,17 @@ bool InterfaceModule::Install(Registry& registry, std::string&) {
 std::vector<InterfaceModule::SetRequest> InterfaceModule::SetRequests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return setRequests_;
+}
+
+std::vector<InterfaceModule::AnswerUpload> InterfaceModule::Uploads() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return uploads_;
+}
+
+int InterfaceModule::FullMarks(const std::string& userId, const std::string& gameId) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = fullMarks_.find({userId, gameId});
+    return found == fullMarks_.end() ? 0 : found->second;
 }
 
 int InterfaceModule::FlakyRequests() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,16 +26,43 @@ public:
         std::string include2to3;
     };
 
+    // One round's answer upload, decoded field by field.
+    struct AnswerRecord {
+        std::string id;
+        std::string question;
+        std::string answer;
+        std::string given;
+    };
+    struct AnswerUpload {
+        std::string gameId;
+        std::string userId;
+        std::string spendTime;
+        std::string rightCount;
+        std::string recordCount;
+        std::string score;
+        std::vector<AnswerRecord> records;
+        bool wellFormed = true;  // every record's framing could be read
+    };
+
     std::string Name() const override { return "interface"; }
     bool Install(Registry& registry, std::string& error) override;
 
     std::vector<SetRequest> SetRequests() const;
     int FlakyRequests() const;
+    std::vector<AnswerUpload> Uploads() const;
+    // How many rounds of that game the user finished with 100.
+    int FullMarks(const std::string& userId, const std::string& gameId) const;
+
+    // A form body ("a=1&b=%E5") as name and value pairs, decoded.
+    static std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& body);
+    static AnswerUpload DecodeUpload(const std::string& body);
 
 private:
     mutable std::mutex mutex_;
     std::vector<SetRequest> setRequests_;
     int flakyRequests_ = 0;
+    std::vector<AnswerUpload> uploads_;
+    std::map<std::pair<std::string, std::string>, int> fullMarks_;  // (user, game) -> rounds with 100
 };
 
 }  // namespace devserver

@@ -4,6 +4,7 @@
 
 #include "base/NiPointer.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 
 // Keeps an object alive until the functions posted to the engine thread run, after the current callback
@@ -16,4 +17,11 @@ void ReleaseAfterPass(NiPointer<T> object) {
     }
     engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(
         [held = std::move(object)]() mutable { held = nullptr; });
+}
+
+// Keeps an engine object alive to the end of the current pass, when the autorelease pool lets go of it: a
+// call out of the object may take it out of the tree, and it must not be deleted under its own feet.
+inline void HoldUntilPassEnd(engine::Ref* ref) {
+    ref->retain();
+    ref->autorelease();
 }

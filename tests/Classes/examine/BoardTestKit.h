@@ -24,20 +24,6 @@
 
 namespace examinetest {
 
-inline NiPointer<ExamineModel> Question(int id, const std::string& question, const std::string& answer,
-                                        std::initializer_list<std::string> options,
-                                        const std::string& questionText = "") {
-    NiPointer<ExamineModel> model(new ExamineModel());
-    model->m_id = id;
-    model->m_question = question;
-    model->m_questionText = questionText;
-    model->m_answer = answer;
-    for (const std::string& option : options) {
-        model->m_options.AddToTail(option);
-    }
-    return model;
-}
-
 // The frame's side of the contract, scripted: it writes down every report and, as the real frame does,
 // advances the board before SendAnswer returns; after the last group it disposes the board and lets go of it
 // from inside SendComplete.

@@ -3,19 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "TestPaths.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/testing/TestKit.h"
 #include "examine/QuizDataController.h"
+#include "game/Game.h"
 #include "util/AppSettings.h"
+#include "util/ResourceUtil.h"
 
 namespace examinetest {
 
 // The picture root the tests' sets are read against.
 constexpr const char* kPictureRoot = "http://pic.test/res";
+
+inline NiPointer<ExamineModel> Question(int id, const std::string& question, const std::string& answer,
+                                        std::initializer_list<std::string> options,
+                                        const std::string& questionText = "") {
+    NiPointer<ExamineModel> model(new ExamineModel());
+    model->m_id = id;
+    model->m_question = question;
+    model->m_questionText = questionText;
+    model->m_answer = answer;
+    for (const std::string& option : options) {
+        model->m_options.AddToTail(option);
+    }
+    return model;
+}
 
 inline std::string ReadFixture(const std::string& name) {
     std::ifstream in(testsupport::FixturePath("examine/" + name), std::ios::binary);
@@ -57,6 +78,30 @@ public:
 private:
     int m_id;
 };
+
+// The app's roots on a server's base URL ("http://127.0.0.1:<port>/"), as tessaly-host points them.
+inline void PointRootsAt(const std::string& baseUrl) {
+    AppSettings::Set(AppSettings::kInterfaceServiceRoot, baseUrl.substr(0, baseUrl.size() - 1));
+    AppSettings::Set(AppSettings::kPictureServerRoot, baseUrl + "pic");
+}
+
+inline void SetCurrentPlayer(const std::string& userIdText) {
+    NiPointer<Actor> actor(new Actor());
+    actor->SetUserIdText(userIdText);
+    Game::Instance()->SetPlayer(actor);
+}
+
+// A running 1136 x 640 scene on the shipped resources, as at start-up.
+inline engine::Scene* RunShippedScene() {
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(testsupport::SourcePath(""));
+    engine::FileUtils::getInstance()->setSearchPaths({"res"});
+    ResourceUtil::setFileNamePath("res/");
+    engine::testing::installView({1136, 640}, {1136, 640});
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::testing::runPasses(1);
+    return scene;
+}
 
 inline void Deliver(QuizDataController& controller, const std::string& body) {
     const std::vector<char> bytes(body.begin(), body.end());

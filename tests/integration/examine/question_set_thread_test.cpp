@@ -34,12 +34,8 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(server.Start(&error)) << error;
-        const std::string base = server.BaseUrl();
-        AppSettings::Set(AppSettings::kInterfaceServiceRoot, base.substr(0, base.size() - 1));
-        AppSettings::Set(AppSettings::kPictureServerRoot, base + "pic");
-        NiPointer<Actor> actor(new Actor());
-        actor->SetUserIdText("10001");
-        Game::Instance()->SetPlayer(actor);
+        examinetest::PointRootsAt(server.BaseUrl());
+        examinetest::SetCurrentPlayer("10001");
     }
     void TearDown() override {
         controller.Destroy();
