@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "DataFiles.h"
@@ -291,6 +292,35 @@ std::string ReadingModule::Explanations(int weekId) const {
     });
 }
 
+std::string ReadingModule::Stars(int rid, const std::string& userId) {
+    std::array<int, 4> stars{};
+    {
+        std::lock_guard<std::mutex> lock(starsMutex_);
+        auto found = stars_.find({rid, userId});
+        if (found != stars_.end()) {
+            stars = found->second;
+        }
+    }
+    return Envelope(1, [&](Writer& w) {
+        w.StartObject();
+        const char* keys[] = {"ROne", "RTwo", "RThree", "RFour"};
+        for (int i = 0; i < 4; ++i) {
+            Key(w, keys[i], std::to_string(stars[static_cast<std::size_t>(i)]));
+        }
+        w.EndObject();
+    });
+}
+
+bool ReadingModule::AddStars(int rid, const std::string& userId, int typeId, int stars) {
+    if (typeId < 1 || typeId > 4 || stars < 0 || stars > 3) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(starsMutex_);
+    int& held = stars_[{rid, userId}][static_cast<std::size_t>(typeId - 1)];
+    held = std::max(held, stars);
+    return true;
+}
+
 bool ReadingModule::Install(Registry& registry, std::string& error) {
     Server& server = registry.GetServer();
     std::string text;
@@ -322,6 +352,36 @@ bool ReadingModule::Install(Registry& registry, std::string& error) {
             Reply(response, IntParam(request, "wid", weekId) ? Explanations(weekId) : Envelope(0, [](Writer&) {}));
         },
         "IOS/NewQRLMExplain?wid=<week>");
+    registry.Get(
+        "/IOS/NewQRLMReadUserStar",
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            server.Record(RequestRecord(request, {"rid", "userid"}));
+            int rid = 0;
+            Reply(response, IntParam(request, "rid", rid) && request.has_param("userid")
+                                ? Stars(rid, request.get_param_value("userid"))
+                                : Envelope(0, [](Writer&) {}));
+        },
+        "IOS/NewQRLMReadUserStar?rid=<book>&userid=<user>");
+    registry.Get(
+        "/IOS/NewQRLMReadUserStarAdd",
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            server.Record(RequestRecord(request, {"rid", "userid", "typeid", "star"}));
+            int rid = 0;
+            int typeId = 0;
+            int stars = 0;
+            const bool ok = IntParam(request, "rid", rid) && IntParam(request, "typeid", typeId) &&
+                            IntParam(request, "star", stars) && request.has_param("userid") &&
+                            AddStars(rid, request.get_param_value("userid"), typeId, stars);
+            Reply(response, Envelope(ok ? 1 : 0, [](Writer& w) { w.Null(); }));
+        },
+        "IOS/NewQRLMReadUserStarAdd?rid=<book>&userid=<user>&typeid=<1-4>&star=<stars>");
+    registry.Get(
+        "/mobile/TMActivity/JoinSomeDay",
+        [&server](const httplib::Request& request, httplib::Response& response) {
+            server.Record(RequestRecord(request, {"userid", "thisdayId"}));
+            Reply(response, Envelope(1, [](Writer& w) { w.Null(); }));
+        },
+        "mobile/TMActivity/JoinSomeDay?userid=<user>&thisdayId=<day>");
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,10 @@ public:
     std::string DayList(int weekId) const;
     std::string Explanations(int weekId) const;
     const std::vector<Week>& Weeks() const { return weeks_; }
+    // A user's stars in a book's four activities (video, quiz, cards, recording), kept in memory.
+    std::string Stars(int rid, const std::string& userId);
+    // Keeps the higher of the stars held and the stars added for activity typeId (1 to 4).
+    bool AddStars(int rid, const std::string& userId, int typeId, int stars);
 
 private:
     const Week* FindWeek(int id) const;
@@ -56,6 +62,8 @@ private:
     std::string root_;
     std::vector<Week> weeks_;  // in the list's order: the fault weeks, then the oldest to the current
     std::vector<Day> days_;
+    std::mutex starsMutex_;
+    std::map<std::pair<int, std::string>, std::array<int, 4>> stars_;
 };
 
 }  // namespace devserver

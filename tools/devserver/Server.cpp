@@ -6,6 +6,7 @@
 
 #include "InterfaceModule.h"
 #include "PlayerDataModule.h"
+#include "ReadingContentModule.h"
 #include "ReadingModule.h"
 #include "ServerConfigModule.h"
 #include "SessionModule.h"
@@ -48,6 +49,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<VideoAssetsModule>());
     modules_.push_back(std::make_unique<ReadingModule>());
     modules_.push_back(std::make_unique<PlayerDataModule>());
+    modules_.push_back(std::make_unique<ReadingContentModule>());
 }
 
 Server::~Server() { Stop(); }

@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
         AppSettings::Set(AppSettings::kVideoAssetsRoot, root);
         AppSettings::Set(AppSettings::kInterfaceServiceRoot, services);
         AppSettings::Set(AppSettings::kPictureServerRoot, root + "pic");
+        AppSettings::Set(AppSettings::kReadingContentRoot, services);
         Output::Say("host: devserver at " + root + ", game socket " + server->Host() + ":" +
                     std::to_string(server->SocketPort()));
     } else {

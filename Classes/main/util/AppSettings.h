@@ -27,6 +27,8 @@ public:
     static constexpr const char* kInterfaceServiceRoot = "interface_service_root";
     // Root of the picture server that question sets name their pictures and sounds below (no trailing "/").
     static constexpr const char* kPictureServerRoot = "picture_server_root";
+    // Root of the picture-book packages of the reading module (no trailing "/").
+    static constexpr const char* kReadingContentRoot = "reading_content_root";
     // The launch text of the quiz contest when the host gives no start parameter: module name, user id,
     // avatar picture URL, display name and grade, joined by "|".
     static constexpr const char* kDevLaunchText = "dev_launch_text";

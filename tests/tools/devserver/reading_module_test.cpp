@@ -131,3 +131,31 @@ TEST_F(ReadingDataTest, BrokenDataIsRefused) {
 
 }  // namespace
 }  // namespace devserver
+
+namespace devserver {
+namespace {
+
+TEST(ReadingStarsTest, TheHigherStarsStayPerUserAndBook) {
+    ReadingModule module;
+    rapidjson::Document none;
+    none.Parse(module.Stars(12, "10001").c_str());
+    EXPECT_STREQ("0", none["Value"]["ROne"].GetString()) << "stars are texts";
+    struct Add {
+        int typeId;
+        int stars;
+        bool ok;
+    } adds[] = {{1, 3, true}, {2, 2, true}, {2, 1, true}, {4, 3, true}, {0, 3, false}, {5, 3, false}, {3, 4, false}};
+    for (const Add& a : adds) EXPECT_EQ(a.ok, module.AddStars(12, "10001", a.typeId, a.stars)) << a.typeId;
+    rapidjson::Document held;
+    held.Parse(module.Stars(12, "10001").c_str());
+    EXPECT_STREQ("3", held["Value"]["ROne"].GetString());
+    EXPECT_STREQ("2", held["Value"]["RTwo"].GetString()) << "a lower result keeps the higher";
+    EXPECT_STREQ("0", held["Value"]["RThree"].GetString());
+    EXPECT_STREQ("3", held["Value"]["RFour"].GetString());
+    rapidjson::Document other;
+    other.Parse(module.Stars(13, "10001").c_str());
+    EXPECT_STREQ("0", other["Value"]["ROne"].GetString()) << "another book";
+}
+
+}  // namespace
+}  // namespace devserver

@@ -36,6 +36,25 @@ TEST(ReadingServiceTest, AnswersOverHttpWithDecodedValues) {
         ASSERT_FALSE(doc.HasParseError());
         EXPECT_EQ(c.code, doc["ResultCode"].GetInt());
     }
+    // Stars kept per user and book; the packages and their version files.
+    ASSERT_TRUE(client.Get("/IOS/NewQRLMReadUserStarAdd?rid=12&userid=10001&typeid=1&star=3"));
+    auto stars = client.Get("/IOS/NewQRLMReadUserStar?rid=12&userid=10001");
+    ASSERT_TRUE(stars);
+    EXPECT_NE(std::string::npos, stars->body.find("\"ROne\":\"3\""));
+    auto join = client.Get("/mobile/TMActivity/JoinSomeDay?userid=10001&thisdayId=9");
+    ASSERT_TRUE(join);
+    EXPECT_EQ(200, join->status);
+    auto zip = client.Get("/flash/tamor/newqrlm/12/game/pak.zip");
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(200, zip->status);
+    EXPECT_EQ(0u, zip->body.rfind("PK", 0));
+    auto version = client.Get("/flash/tamor/newqrlm/13/game/ver.txt?r=1700000000");
+    ASSERT_TRUE(version);
+    EXPECT_EQ("1", version->body);
+    auto missing = client.Get("/flash/tamor/newqrlm/77/game/pak.zip");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(404, missing->status);
+
     auto page = client.Get("/tolvane/page/spring.html");
     ASSERT_TRUE(page);
     EXPECT_NE(std::string::npos, page->body.find("qvd://close"));
