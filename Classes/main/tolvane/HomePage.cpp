@@ -20,6 +20,7 @@
 #include "tolvane/ExplainLayer.h"
 #include "tolvane/ReplyFields.h"
 #include "tolvane/WeekCalendar.h"
+#include "tolvane/reading/HomePage.h"
 #include "util/IconNode.h"
 #include "util/JniUtil.h"
 #include "util/ResourceUtil.h"
@@ -182,10 +183,8 @@ void HomePage::ChangeState(const std::string& name, int a, int b) {
         }
     } else if (name == "StartReadingHomePage") {
         if (const info_t* entry = FindByPosition(a)) {
-            Msg("StartReadingHomePage %d: the picture-book hub is not part of this build\n", entry->Id);
-            if (m_ui) {
-                m_ui->SetPlayButtonEnabled(true);
-            }
+            m_children.SetGameState(NiPointer<GameState>(
+                new reading::HomePage(this, entry->Id, m_userId, entry->ShareUrl, m_thisdayId, m_mode)));
         }
     } else if (m_delegate) {
         m_delegate->ChangeState(name, a, b);

@@ -29,6 +29,8 @@
 #include "util/JniUtil.h"
 #include "util/MessageBoxUtil.h"
 #include "util/ResourceUtil.h"
+#include "util/SoundConfigUtil.h"
+#include "fmod/fmod.hpp"
 
 namespace tolvanetest {
 
@@ -144,6 +146,22 @@ protected:
 private:
     std::string m_oldTz;
     bool m_hadTz = false;
+};
+
+// The same with the sound system started, on the engine's clock.
+class ReadingSoundTest : public ReadingTest {
+protected:
+    void SetUp() override {
+        ReadingTest::SetUp();
+        FMOD::standin::Reset();
+        FMOD::standin::SetClock([] { return engine::Clock::get().now() * 1000.0; });
+        SoundConfigUtil::InitFmodSystem();
+    }
+    void TearDown() override {
+        SoundConfigUtil::Reset();
+        FMOD::standin::Reset();
+        ReadingTest::TearDown();
+    }
 };
 
 // Reply bodies of the reading service.

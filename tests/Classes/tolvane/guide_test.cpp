@@ -27,19 +27,8 @@ struct Owner : GuideUI::IDelegate {
     int touches = 0;
 };
 
-class GuideTest : public ReadingTest {
+class GuideTest : public tolvanetest::ReadingSoundTest {
 protected:
-    void SetUp() override {
-        ReadingTest::SetUp();
-        FMOD::standin::Reset();
-        FMOD::standin::SetClock([] { return engine::Clock::get().now() * 1000.0; });
-        SoundConfigUtil::InitFmodSystem();
-    }
-    void TearDown() override {
-        SoundConfigUtil::Reset();
-        FMOD::standin::Reset();
-        ReadingTest::TearDown();
-    }
     GuideUI* Show(int type) {
         GuideUI* guide = GuideUI::CreateUI(&m_owner, type);
         engine::Director::getInstance()->getRunningScene()->addChild(guide, 100);

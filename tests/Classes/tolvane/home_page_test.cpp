@@ -7,6 +7,7 @@
 #include "HomePageFixture.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/ui/media/WebView.h"
+#include "tolvane/reading/HomePage.h"
 
 namespace {
 
@@ -127,10 +128,15 @@ TEST_F(HomePageTest, PlayByType) {
     EXPECT_EQ(views, engine::ui::WebView::liveViews().size());
     EXPECT_TRUE(play->isEnabled());
 
-    // The picture book makes no child until the hub is there; play stays usable.
+    // The picture book: the hub of book 12 becomes the child.
     m_page->Play(entries[4]);
-    EXPECT_EQ(nullptr, m_page->GetChild());
-    EXPECT_TRUE(play->isEnabled());
+    auto* hub = dynamic_cast<tolvane::reading::HomePage*>(m_page->GetChild());
+    ASSERT_NE(nullptr, hub);
+    EXPECT_EQ(12, hub->GetRid());
+    m_page->ChangeState("StartHomePage", 0, 0);
+    EXPECT_EQ(nullptr, m_page->GetChild()) << "the hub's way back";
+    engine::testing::runPasses(2);
+    EXPECT_EQ(m_page->GetScene(), engine::Director::getInstance()->getRunningScene());
 
     // An unknown type only disables play.
     host::HostActivity::Clear();

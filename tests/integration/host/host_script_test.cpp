@@ -167,7 +167,7 @@ std::string Count(const Lines& lines, const std::string& text) {
     return std::to_string(n);
 }
 
-TEST_F(HostScriptTest, TheReadingModulesWeekFromTodayToAnEarlierWeekAndOut) {
+TEST_F(HostScriptTest, TheReadingModulesWeekFromTodayToAnEarlierWeekItsBooksAndOut) {
     const HostRun run = RunHost({"--param", "Tolvane|10001|2|0|120|0", "--script",
                                  testsupport::SourcePath("tools/host/scripts/reading.txt")},
                                 scratch);
@@ -189,11 +189,21 @@ TEST_F(HostScriptTest, TheReadingModulesWeekFromTodayToAnEarlierWeekAndOut) {
                               "devserver: GET /IOS/NewQRLMList gradeid=2",
                               "devserver: GET /IOS/NewQRLMListByWeekID wid=119 userid=10001",
                               "show: Text name=\"Text_1\" tag=-1 visible=yes text=\"第",
+                              "devserver: GET package 12", "http: GET /flash/tamor/newqrlm/12/game/pak.zip 200 ",
+                              "devserver: GET /IOS/NewQRLMReadUserStar rid=12 userid=10001",
+                              "show: Layer name=\"yindao1\" tag=-1 visible=yes",
+                              "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=12 userid=10001 typeid=1 star=3",
+                              "show: Text name=\"Text_5\" tag=-1 visible=yes text=\"亲子建议\"",
+                              "devserver: GET /IOS/NewQRLMReadUserStar rid=12 userid=10001",
+                              "show: Node name=\"lock_2\" tag=0 visible=no", "show: Node name=\"lock_3\" tag=1 visible=yes",
+                              "http: GET /flash/tamor/newqrlm/13/game/pak.zip 200 ",
+                              "show: Text name=\"txt\" tag=-1 visible=yes text=\"小蝌蚪找妈妈\"",
                               "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
               "")
         << Joined(run.lines);
     EXPECT_EQ(Joined(run.lines).find("cook.html?"), std::string::npos) << "pages are printed without their query";
     EXPECT_EQ(Count(run.lines, "host call: APIDelegate(playvideo, "), "2") << "play is usable after the host's exit";
+    EXPECT_EQ(Count(run.lines, "host call: APIDelegate(play_video, http://127.0.0.1:"), "1") << "the book's video";
 }
 
 TEST_F(HostScriptTest, TheReadingModulesPastWeeksFirstAndAGuest) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/actions/ActionInstant.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/event/Touch.h"
 #include "engine/ui/layout/LayoutLoader.h"
@@ -194,6 +195,9 @@ void GuideUI::onExit() {
 }
 
 bool GuideUI::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    if (m_closing) {
+        return true;
+    }
     if (m_delegate) {
         m_delegate->OnTouch();
     }
@@ -201,7 +205,11 @@ bool GuideUI::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         m_clickAnimation->Play(touch->getLocation(), m_clickSound);
     }
     if (m_type >= 1 && m_type <= 3) {
-        removeFromParent();
+        // A listener that leaves inside its own touch would not swallow it: the tutorial goes after this
+        // dispatch, and the tap reaches nothing beneath.
+        m_closing = true;
+        setVisible(false);
+        runAction(engine::RemoveSelf::create());
         return true;
     }
     if (m_content) {

@@ -77,6 +77,7 @@ private:
     IDelegate* m_delegate = nullptr;
     ClickAnimation* m_clickAnimation = nullptr;
     bool m_clickSound = true;
+    bool m_closing = false;
 };
 
 }  // namespace reading
