@@ -31,7 +31,7 @@ bool Player::Deserialize(CUtlBuffer& buffer) {
     SetPos(x, y);
     std::string facing;
     network::ReadUTF(buffer, facing, kMaxText);
-    m_avatar->SetFacing(facing);
+    SetDir(facing);
     if (buffer.GetInt() == 1) {
         network::ReadUTF(buffer, m_buddyInfo.text, kMaxText);
         for (int& value : m_buddyInfo.values) {

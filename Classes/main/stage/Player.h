@@ -15,6 +15,9 @@ public:
     };
 
     static constexpr int kMaxText = 128;
+    // Smallest wire size: user id, two empty texts, gender, the smallest avatar record, title, an int, x, y,
+    // an empty facing and the buddy flag.
+    static constexpr int kMinWireSize = 4 + 2 + 2 + 1 + Avatar::kMinWireSize + 4 + 4 + 4 + 4 + 2 + 4;
 
     explicit Player(Role::IDelegate* delegate);
     ~Player() override;
@@ -33,6 +36,8 @@ public:
     void SetTitle(int title) { m_title = title; }
     // The figure's body becomes that item's; 0 returns to the player's own body.
     void ChangeAvatar(int itemId);
+    // The same behind the change animation.
+    void ChangeAvatarWithAnim(int itemId);
     // The body the figure shows: the changed one, or the avatar's own.
     int GetShownBodyId() const;
 

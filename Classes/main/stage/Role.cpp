@@ -169,3 +169,26 @@ void Role::OnMoveDone() {
         m_delegate->OnRoleMoveDone(this);
     }
 }
+
+void Role::AddToScene(engine::Node* layer) {
+    if (!m_avatar) {
+        return;
+    }
+    m_avatar->InitBodyNodeToScene(layer);
+    m_avatar->SetName(m_name);
+    SetPos(m_x, m_y);
+    m_avatar->Stand();
+}
+
+void Role::RemoveFromScene() {
+    StopMoving();
+    if (m_avatar) {
+        m_avatar->RemoveBodyNodeFromScene();
+    }
+}
+
+void Role::PlayAddToSceneAnim() {
+    if (m_avatar) {
+        m_avatar->PlayAddToSceneAnim();
+    }
+}

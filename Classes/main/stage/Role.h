@@ -12,6 +12,10 @@
 #include "util/CUtlVector.h"
 #include "vesk/TickManager.h"
 
+namespace engine {
+class Node;
+}
+
 // A figure of a stage: its id, name, position and walk target, and its avatar. It asks its delegate for a
 // way to the target and walks it one straight step at a time on its own clock, the time of its updates.
 // Engine thread.
@@ -63,6 +67,13 @@ public:
     void MoveToNextStep();
     // When walking: drops the rest of the walk where the role stands and reports it done; otherwise nothing.
     void StopMoving();
+
+    // The figure enters `layer` (the scene view's item layer) with the role's name, placed and standing.
+    void AddToScene(engine::Node* layer);
+    // Stops the walk and takes the figure off the scene.
+    void RemoveFromScene();
+    // The figure's enter animation.
+    void PlayAddToSceneAnim();
 
     int GetId() const { return m_id; }
     void SetId(int id) { m_id = id; }
