@@ -53,7 +53,7 @@ TEST_F(PackFileTest, ExampleLayoutAndLookUp) {
     std::string bytes = testsupport::ReadFileBytes(dir / "out.pak");
     ASSERT_EQ(bytes.size(), 128u);
     // The root record: its name, two files (b.txt first, as the find lists it), no subdirectory.
-    EXPECT_EQ(NameAt(bytes, 0), (dir / "src").substr(0, 31));
+    EXPECT_EQ(NameAt(bytes, 0), dir / "src");
     EXPECT_EQ(Int32At(bytes, 32), 2);
     EXPECT_EQ(NameAt(bytes, 36), "b.txt");
     EXPECT_EQ(Int32At(bytes, 68), 120);
@@ -119,6 +119,35 @@ TEST_F(PackFileTest, SubfoldersRoundTripThroughTheFileSystem) {
     fs.Close(file);
     EXPECT_EQ(fs.Size("x.txt", "PACK"), 6u);
     EXPECT_FALSE(fs.OpenPackFile("PACK", (dir / "src/x.txt").c_str(), PATH_ADD_TO_TAIL));
+}
+
+// The root record holds the folder as given, under the same 31-byte rule as every other name.
+TEST_F(PackFileTest, TheRootFolderNameFollowsTheRuleOfEveryName) {
+    const size_t base = dir.Path().size() + 1;
+    if (base + 2 > 31) {
+        GTEST_SKIP() << "the temporary folder's path is too long for a 31-byte folder name below it";
+    }
+    const std::string fits = dir / std::string(31 - base, 'f');
+    const std::string over = dir / std::string(32 - base, 'o');
+    ASSERT_EQ(fits.size(), 31u);
+    dir.Write(fits.substr(base) + "/a.txt", "AAA");
+    dir.Write(over.substr(base) + "/a.txt", "AAA");
+
+    ASSERT_EQ(fs.MakePackFile(fits.c_str(), (dir / "fits.pak").c_str()), 0);
+    EXPECT_EQ(NameAt(testsupport::ReadFileBytes(dir / "fits.pak"), 0), fits);
+    CPackFile loaded(&fs);
+    ASSERT_EQ(loaded.Load((dir / "fits.pak").c_str()), 0);
+    EXPECT_EQ(loaded.Save((dir / "again.pak").c_str()), 0) << "saved from the folder the record names";
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "again.pak"), testsupport::ReadFileBytes(dir / "fits.pak"));
+
+    testsupport::SpewCapture spew;
+    CPackFile pack(&fs);
+    EXPECT_EQ(pack.Encode(over.c_str()), -1);
+    EXPECT_EQ(pack.Root(), nullptr);
+    EXPECT_EQ(fs.MakePackFile(over.c_str(), (dir / "over.pak").c_str()), -1);
+    struct stat st;
+    EXPECT_NE(stat((dir / "over.pak").c_str(), &st), 0);
+    EXPECT_FALSE(spew.Texts(SPEW_WARNING).empty());
 }
 
 TEST_F(PackFileTest, BuildFailuresLeaveNoPack) {

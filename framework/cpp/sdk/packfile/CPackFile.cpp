@@ -113,11 +113,16 @@ int CPackFile::Encode(const char* pFolder) {
     if (!pFolder || !*pFolder) {
         return -1;
     }
+    // The root record names the folder as given, and a loaded pack reads its files from there again: a
+    // folder that does not fit the record fails like any other name over 31 bytes, never cut to another.
+    if (std::strlen(pFolder) >= size_t(NAME_SIZE)) {
+        Warning("CPackFile: folder name longer than %d bytes cannot be packed: %s\n", NAME_SIZE - 1, pFolder);
+        return -1;
+    }
     m_rootFolder = AnchorFolder(TrimFolder(pFolder));
     if (m_rootFolder.empty()) {
         return -1;
     }
-    // The root keeps the folder as given, as far as it fits.
     m_pRoot = new CDirectory(pFolder, nullptr);
     if (MakeDirectoryTree(m_pRoot) != 0) {
         Destory(m_pRoot);
