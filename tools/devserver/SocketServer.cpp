@@ -49,8 +49,8 @@ sockaddr_in LoopbackAddress(int port) {
     return addr;
 }
 
-Connection::Connection(SocketServer& server, int id, int fd, std::shared_ptr<Session> session)
-    : server_(server), id_(id), fd_(fd), session_(std::move(session)) {}
+Connection::Connection(int id, int fd, std::shared_ptr<Session> session)
+    : id_(id), fd_(fd), session_(std::move(session)) {}
 
 void Connection::AttachSession(std::shared_ptr<Session> session) {
     if (session) {
@@ -315,7 +315,7 @@ void SocketServer::Accept() {
         int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         int id = nextConnectionId_++;
-        auto connection = std::unique_ptr<Connection>(new Connection(*this, id, fd, NewSession()));
+        auto connection = std::unique_ptr<Connection>(new Connection(id, fd, NewSession()));
         Connection& c = *connection;
         connections_.emplace(id, std::move(connection));
         Msg("devserver: socket connection %d opened\n", id);

@@ -44,11 +44,10 @@ public:
 
 private:
     friend class SocketServer;
-    Connection(SocketServer& server, int id, int fd, std::shared_ptr<Session> session);
+    Connection(int id, int fd, std::shared_ptr<Session> session);
 
     void Flush();
 
-    SocketServer& server_;
     int id_;
     int fd_;
     std::shared_ptr<Session> session_;

@@ -54,7 +54,8 @@ public:
     // With a trailing "/".
     const std::string& getStoragePath() const { return _storagePath; }
 
-    // Starts the check; nothing happens while one is under way.
+    // Starts the check; nothing happens while one is under way. The node's per-pass update stays as it is.
+    using Node::update;
     void update();
     bool isUpdating() const { return _state != nullptr; }
     // The version remembered for this package ("" when none).

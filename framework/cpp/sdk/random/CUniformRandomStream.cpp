@@ -9,7 +9,7 @@ constexpr int32_t IM = 2147483647;
 constexpr int32_t IQ = 127773;
 constexpr int32_t IR = 2836;
 constexpr int32_t NDIV = 1 + (IM - 1) / CUniformRandomStream::NTAB;
-constexpr float AM = 1.0f / IM;
+constexpr float AM = 1.0f / static_cast<float>(IM);  // IM rounds to 2^31 as a float, as it always did
 constexpr float RNMX = 1.0f - 1.2e-7f;
 
 // 2^31, the span below which one draw is enough for RandomInt.
