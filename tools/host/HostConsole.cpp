@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
+#include "engine/event/Event.h"
 #include "engine/platform/GLView.h"
 #include "engine/testing/TestKit.h"
 #include "engine/ui/nodes/Menu.h"
@@ -176,14 +178,18 @@ bool Console::LoadScript(const std::string& path, std::string& error) {
     return ReadScript(path, nullptr, m_script, error);
 }
 
-void Console::Include(const Line& from, const std::string& file) {
+std::string Console::ScriptPath(const Line& from, const std::string& file) {
     std::filesystem::path path(file);
     if (path.is_relative() && from.files && !from.files->empty()) {
         path = std::filesystem::path(from.files->back()).parent_path() / path;
     }
+    return path.string();
+}
+
+void Console::Include(const Line& from, const std::string& file) {
     std::deque<Line> lines;
     std::string error;
-    if (!ReadScript(path.string(), from.files, lines, error)) {
+    if (!ReadScript(ScriptPath(from, file), from.files, lines, error)) {
         Output::Say("host: " + error);
         Finish(2);
         return;
@@ -249,6 +255,10 @@ bool Console::NextLine(Line& line) {
 }
 
 void Console::Step() {
+    if (m_holding && !Waiting()) {
+        m_holding = false;
+        engine::testing::touch(engine::EventTouch::Phase::Ended, engine::Vec2(m_holdX, m_holdY));
+    }
     Line line;
     // A wait that times out finishes the run.
     while (!Waiting() && !m_finished && NextLine(line)) {
@@ -367,6 +377,33 @@ void Console::Run(const Line& line) {
         const std::vector<std::string> args(words.begin() + 2, words.end());
         if (!row->open(args)) return usage(std::string("window ") + row->name + (*row->usage ? " " : "") + row->usage);
         Output::Say("window: " + words[1]);
+    } else if (command == "hold") {
+        double seconds = 0;
+        if (argc != 2 || !ParseSeconds(words[2], seconds)) return usage("hold SELECTOR SECONDS");
+        engine::Node* node = engine::testing::touchTarget(words[1]);
+        if (!node) return SayUntouched(words[1], "hold");
+        const engine::Vec2 at = engine::testing::worldCenter(node);
+        engine::testing::touch(engine::EventTouch::Phase::Began, at);
+        m_holding = true;
+        m_holdX = at.x;
+        m_holdY = at.y;
+        Wait(seconds, std::string());
+    } else if (command == "hold-out") {
+        if (argc != 1) return usage("hold-out SELECTOR");
+        engine::Node* node = engine::testing::touchTarget(words[1]);
+        if (!node) return SayUntouched(words[1], "hold");
+        // From the centre to 40 points above the node's top edge.
+        const engine::Vec2 top = node->convertToWorldSpace(engine::Vec2(0, node->getContentSize().height));
+        const engine::Vec2 at = engine::testing::worldCenter(node);
+        engine::testing::dragBy(at, engine::Vec2(0, top.y - at.y + 40));
+    } else if (command == "voice") {
+        if (argc != 2) return usage("voice TEXT FILE");
+        std::ifstream in(ScriptPath(line, words[2]), std::ios::binary);
+        if (!in) return Output::Say("host: cannot read " + Quoted(words[2]));
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        host::HostActivity::AnswerWith("stopVoiceListening",
+                                       host::HostActivity::VoiceListeningDone(
+                                           words[1], java::ByteArray(bytes.begin(), bytes.end())));
     } else if (command == "include") {
         if (argc != 1) return usage("include FILE");
         Include(line, words[1]);

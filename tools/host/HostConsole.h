@@ -32,7 +32,11 @@ class Session;
 //   video-length S       videos without a length of their own last S seconds from now on (60 at start)
 //   reachable N          the network status the host reports from now on (0 none, 1 Wi-Fi, 2 mobile data)
 //   window NAME [ARGS]   opens a window that nothing in the app opens (HostWindows.h): "window exchange",
-//                        "window marquee SN [PARAMS]"
+//                        "window marquee SN [PARAMS]", "window chat"
+//   hold SEL SECONDS     press the widget, keep the finger there for SECONDS, lift it in place
+//   hold-out SEL         press the widget, move the finger off it (above its top edge), lift it there
+//   voice TEXT FILE      from now on the host answers stopVoiceListening with nativeVoiceListeningDone(TEXT,
+//                        FILE's bytes) a pass later (FILE relative to the script)
 //   include FILE         runs FILE's lines here (relative to the file that includes it); a file that cannot
 //                        be read, or one that includes itself again, ends the host with status 2
 //   wait SECONDS         let the app run
@@ -75,6 +79,8 @@ private:
     void Wait(double seconds, const std::string& text);
     bool Waiting();
     void Finish(int code);
+    // A path of a script line: relative ones are taken from the folder of the file the line came from.
+    static std::string ScriptPath(const Line& from, const std::string& file);
 
     Session& m_session;
     std::deque<Line> m_script;
@@ -87,6 +93,11 @@ private:
     double m_until = 0;  // on the engine clock
     std::string m_waitText;    // empty: wait for the time only
     std::size_t m_waitFrom = 0;  // wait-for looks at the lines from here on: those after the last one waited for
+
+    // A finger that `hold` keeps down until its wait ends.
+    bool m_holding = false;
+    float m_holdX = 0;
+    float m_holdY = 0;
 };
 
 }  // namespace desktop

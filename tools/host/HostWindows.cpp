@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "chat/ChatUI.h"
 #include "stage/ui/ExchangeUI.h"
 #include "stage/ui/Marquee.h"
 
@@ -30,6 +31,14 @@ bool OpenExchange(const std::vector<std::string>& args) {
     return true;
 }
 
+bool OpenChat(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        return false;
+    }
+    ChatUI::createUI();
+    return true;
+}
+
 bool OpenMarquee(const std::vector<std::string>& args) {
     int sn = 0;
     if (args.empty() || !ParseInt(args[0], sn)) {
@@ -53,6 +62,7 @@ const std::vector<WindowRow>& Windows() {
     static const std::vector<WindowRow> rows = {
         {"exchange", "", OpenExchange},
         {"marquee", "SN [PARAMS]", OpenMarquee},
+        {"chat", "", OpenChat},
     };
     return rows;
 }

@@ -18,6 +18,7 @@
 #include "stage/ui/MainUI.h"
 #include "stage/ui/Marquee.h"
 #include "util/GameConfigUtil.h"
+#include "util/ResourceUtil.h"
 #include "util/SoundConfigUtil.h"
 
 namespace overlaystest {
@@ -30,6 +31,7 @@ protected:
         FMOD::standin::Reset();
         FMOD::standin::SetClock([] { return engine::Clock::get().now() * 1000.0; });
         UseResources({});
+        ResourceUtil::setFileNamePath("res/");
         GameConfigUtil::Init();
         engine::testing::installView({1136, 640}, {1136, 640});
         ChatUIServiceUtil::Instance()->Reset();
@@ -48,6 +50,7 @@ protected:
         for (int w = 0; w < MainUI::WINDOW_COUNT; ++w) {
             MainUI::SetWindowOpener(static_cast<MainUI::Window>(w), nullptr);
         }
+        ResourceUtil::setFileNamePath("");
         SoundConfigUtil::Reset();
         FMOD::standin::Reset();
     }

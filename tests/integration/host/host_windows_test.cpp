@@ -16,8 +16,15 @@
 #include "engine/testing/TestKit.h"
 #include "engine/ui/nodes/Label.h"
 #include "engine/ui/testing/UiTestKit.h"
+#include "chat/ChatUI.h"
+#include "engine/ui/widgets/ListView.h"
+#include "host/HostActivity.h"
+#include "java/JavaCalls.h"
+#include "natives/HostNatives.h"
+#include "public/network/packet/PacketBase.h"
 #include "stage/ui/Marquee.h"
 #include "util/GameConfigUtil.h"
+#include "util/ResourceUtil.h"
 
 namespace et = engine::testing;
 using desktop::Output;
@@ -39,6 +46,7 @@ protected:
         et::installView(engine::Size(1136, 640), engine::Size(1136, 640));
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(testsupport::SourcePath(""));
         engine::FileUtils::getInstance()->setSearchPaths({"res"});
+        ResourceUtil::setFileNamePath("res/");
         GameConfigUtil::Init();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
@@ -46,6 +54,7 @@ protected:
         Output::Forget();
     }
     ~HostWindowsTest() override {
+        ResourceUtil::setFileNamePath("");
         Marquee::Instance()->Reset();
         GameConfigUtil::Clear();
         Output::Forget();
@@ -96,7 +105,7 @@ TEST_F(HostWindowsTest, WindowOpensTheNamedWindowOrSaysWhatFits) {
     for (const char* text : {"window: exchange", "show: ScrollView name=\"scrollview\"",
                              "host: nothing matches \"scrollview\"", "window: marquee",
                              "host: usage: window marquee SN [PARAMS]", "host: usage: window exchange",
-                             "host: no window \"nothing\" (there are: exchange, marquee)",
+                             "host: no window \"nothing\" (there are: exchange, marquee, chat)",
                              "host: usage: window NAME [ARGS]"}) {
         EXPECT_TRUE(Has(lines, text)) << text << "\n" << all;
     }
@@ -104,6 +113,56 @@ TEST_F(HostWindowsTest, WindowOpensTheNamedWindowOrSaysWhatFits) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "欢迎来到学习广场，祝你学习进步！");
     EXPECT_EQ(Marquee::Instance()->GetQueuedCount(), 0) << "the malformed notice was not queued";
+}
+
+// The chat's packets as the session would send them: sub-command, text and audio length.
+class ChatSender : public ChatCmdUtil::IDelegate {
+public:
+    void SendPacket(PacketBase& packet) override {
+        CUtlBuffer copy;
+        copy.Put(packet.GetBody().Base(), packet.GetBody().TellPut());
+        std::string text;
+        copy.GetUTF(text, 4096);
+        sent.push_back(std::to_string(packet.GetSubCmd()) + " " + text + " " + std::to_string(copy.GetInt()));
+    }
+    std::vector<std::string> sent;
+};
+
+TEST_F(HostWindowsTest, HoldAndVoiceAnswerTheChatsRecording) {
+    host::HostActivity::Clear();
+    host::HostActivity::Register();
+    RegisterHostNatives();
+    ChatSender sender;
+    ChatCmdUtil::Instance()->SetDelegate(&sender);
+    const std::string audio = scratch.file("voice.mp3");
+    std::ofstream(audio, std::ios::binary) << "ID3-four";
+
+    EXPECT_EQ(Run("window chat\n"
+                  "voice 你好 voice.mp3\n"
+                  "hold chat/#103/#100/#101 1.5\n"
+                  "wait 0.1\n"
+                  "voice 取消 voice.mp3\n"
+                  "hold-out chat/#103/#100/#101\n"
+                  "wait 0.1\n"
+                  "hold nothing 1\n"
+                  "hold chat/#103/#100/#101 x\n"
+                  "voice a missing.mp3\n"
+                  "quit\n"),
+              0);
+    const Lines lines = Output::Lines();
+    for (const char* text : {"window: chat", "host: nothing matches \"nothing\"",
+                             "host: usage: hold SELECTOR SECONDS", "host: cannot read \"missing.mp3\""}) {
+        EXPECT_TRUE(Has(lines, text)) << text;
+    }
+    EXPECT_EQ(host::HostActivity::CallsTo("startVoiceListening").size(), 2u);
+    EXPECT_EQ(host::HostActivity::CallsTo("stopVoiceListening").size(), 2u);
+    // Held on the button and lifted there: sent with the file's bytes; moved off and lifted: not sent.
+    EXPECT_EQ(sender.sent, (std::vector<std::string>{"2 你好 8"}));
+
+    ChatCmdUtil::Instance()->RemoveDelegate(&sender);
+    java::JavaNatives::getInstance().removeClass(host::HostActivity::ClassName());
+    host::HostActivity::Unregister();
+    host::HostActivity::Clear();
 }
 
 }  // namespace
