@@ -48,8 +48,12 @@ void FablePageScene::Exit() {
 }
 
 void FablePageScene::ChangeToCollectionScene() {
-    Msg("FablePageScene: the favourites window is not part of this build\n");
-    ShowList();
+    CollectionLayer* favourites = CollectionLayer::create(this);
+    if (!favourites) {
+        ShowList();
+        return;
+    }
+    addChild(favourites, 1, kTagCollection);
 }
 
 void FablePageScene::ChangeToSearchScene() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Scene.h"
+#include "fable/CollectionLayer.h"
 #include "fable/FablePageLayer.h"
 #include "fable/VideoData.h"
 #include "fable/VideoPlayerLayer.h"
@@ -9,7 +10,10 @@
 // The one scene of the video library: the main list (tag 1) and the windows opened over it (favourites 2,
 // download list 4, search 5, the player named "videoplayer"). It starts the video download queue when it
 // comes on screen and pauses it when it goes.
-class FablePageScene : public engine::Scene, public FablePageLayer::IDelegate, public VideoPlayerLayer::IDelegate {
+class FablePageScene : public engine::Scene,
+                       public FablePageLayer::IDelegate,
+                       public VideoPlayerLayer::IDelegate,
+                       public CollectionLayer::IDelegate {
 public:
     class IDelegate {
     public:
@@ -38,7 +42,7 @@ public:
     void ChangeToDownloadingScene() override;
     void ChangeToVideoPlayScene(const CUtlVector<NiPointer<VideoData>>& list, int id, int openerTag) override;
 
-    void OnCollectionLayerExit();
+    void OnCollectionLayerExit() override;
     void OnSearchLayerExit();
     void OnDownloadingLayerExit();
     void OnVideoPlayerLayerExit(int tag) override;

@@ -17,6 +17,7 @@
 #include "engine/ui/widgets/CheckBox.h"
 #include "engine/ui/widgets/Text.h"
 #include "fable/DownloadManager.h"
+#include "fable/CollectionLayer.h"
 #include "fable/FablePage.h"
 #include "fable/FableWindow.h"
 #include "fable/VideoPlayerLayer.h"
@@ -578,6 +579,111 @@ TEST_F(FablePlayerTest, AFailedLikeTurnsTheBoxBackOff) {
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_FALSE(praise->isSelected());
     EXPECT_EQ(TipText(), "点赞失败,请稍后再试");
+}
+
+
+// ---- favourites ----
+
+class FableFavouritesTest : public FableLibraryTest {
+protected:
+    CollectionLayer* OpenFavourites() {
+        EXPECT_TRUE(engine::testing::tap("Image_5/Button_4"));
+        engine::testing::runPasses(1);
+        return dynamic_cast<CollectionLayer*>(page->GetScene()->getChildByTag(FablePageScene::kTagCollection));
+    }
+    static bool TapIn(engine::Node* root, const std::string& selector) {
+        engine::Node* node = engine::testing::touchTarget(selector, root);
+        if (!node) {
+            return false;
+        }
+        engine::testing::tapAt(engine::testing::worldCenter(node));
+        return true;
+    }
+    static bool Shown(engine::Node* root, const std::string& selector) {
+        engine::Node* node = engine::testing::findNode(selector, root);
+        return node && node->isVisible();
+    }
+    static std::string Text(engine::Node* root, const std::string& selector) {
+        std::string text;
+        engine::testing::nodeText(engine::testing::findNode(selector, root), &text);
+        return text;
+    }
+};
+
+TEST_F(FableFavouritesTest, WithNothingCollectedTheNoteShowsAndItsButtonCloses) {
+    FableLibraryTest::Open();
+    page->GetVideoList().GetData(3)->m_collected = false;
+    CollectionLayer* favourites = OpenFavourites();
+    ASSERT_TRUE(favourites);
+    EXPECT_FALSE(Layer()->isVisible());
+    EXPECT_TRUE(Shown(favourites, "none"));
+    EXPECT_FALSE(Shown(favourites, "Image_3/Button_5"));
+    ASSERT_TRUE(TapIn(favourites, "none/btn"));
+    engine::testing::runPasses(1);
+    EXPECT_EQ(page->GetScene()->getChildByTag(FablePageScene::kTagCollection), nullptr);
+    EXPECT_TRUE(Layer()->isVisible());
+}
+
+TEST_F(FableFavouritesTest, DeletingTheSelectionSendsItsIdsInShownOrderAndRefreshes) {
+    FableLibraryTest::Open();
+    page->GetVideoList().GetData(1)->m_collected = true;  // collected: 1 and 3
+    CollectionLayer* favourites = OpenFavourites();
+    ASSERT_TRUE(favourites);
+    VideoItemList* list = favourites->GetVideoItemList();
+    ASSERT_EQ(list->GetShownCount(), 2);
+    EXPECT_FALSE(engine::testing::find<engine::ui::CheckBox>("checkLike", list->GetItemById(1))->isEnabled());
+    EXPECT_FALSE(Shown(favourites, "none"));
+    ASSERT_TRUE(TapIn(favourites, "Image_3/Button_5"));
+    EXPECT_TRUE(Shown(favourites, "bottomBar"));
+    // Nothing selected: nothing is sent.
+    const size_t before = m_transport->CallCount();
+    favourites->OnConfirmDelete(nullptr);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(m_transport->CallCount(), before);
+
+    ASSERT_TRUE(TapIn(favourites, "Image_3/Button_5"));
+    auto* all = engine::testing::find<engine::ui::CheckBox>("bottomBar/checkSelectAll", favourites);
+    list->OnVideoItemButtonCheck(3, VideoItem::TAG_SELECT, true);
+    EXPECT_FALSE(all->isSelected());
+    EXPECT_EQ(Text(favourites, "bottomBar/Text_10"), "删除(1)");
+    list->OnVideoItemButtonCheck(1, VideoItem::TAG_SELECT, true);
+    EXPECT_TRUE(all->isSelected()) << "every shown video selected";
+    EXPECT_EQ(Text(favourites, "bottomBar/Text_10"), "删除(2)");
+    m_transport->Push("Collection/DelLogs", RecordingTransport::Reply(200, "[{\"Id\":1,\"CollectionNum\":0},"
+                                                                           "{\"Id\":3,\"CollectionNum\":0}]"));
+    ASSERT_TRUE(TapIn(favourites, "bottomBar/btnDelete"));
+    ASSERT_TRUE(ModalAlertDialog::GetDialogCover());
+    favourites->OnConfirmDelete(nullptr);
+    ModalAlertDialog::EndTell();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(m_transport->Calls().back().body, "=1,3") << "in shown order";
+    EXPECT_EQ(list->GetShownCount(), 0);
+    EXPECT_TRUE(Shown(favourites, "none"));
+    EXPECT_FALSE(Shown(favourites, "Image_3/Button_5"));
+    EXPECT_FALSE(Shown(favourites, "bottomBar"));
+}
+
+// Cells of the closed favourites no longer listen: a video they showed, changed later in the main list, tells
+// only the main list's cell.
+TEST_F(FableFavouritesTest, ACellOfTheClosedFavouritesHearsNothingMore) {
+    FableLibraryTest::Open();
+    CollectionLayer* favourites = OpenFavourites();
+    ASSERT_TRUE(favourites);
+    NiPointer<VideoData> three = page->GetVideoList().GetData(3);
+    EXPECT_EQ(three->GetDelegateCount(), 2);
+    m_transport->Push("Collection/DelLogs", RecordingTransport::Reply(200, "[{\"Id\":3}]"));
+    ASSERT_TRUE(TapIn(favourites, "Image_3/Button_5"));
+    favourites->GetVideoItemList()->OnVideoItemButtonCheck(3, VideoItem::TAG_SELECT, true);
+    favourites->OnConfirmDelete(nullptr);
+    ASSERT_TRUE(RunUntilIdle());
+    favourites->Close();
+    engine::testing::runPasses(2);
+    EXPECT_EQ(three->GetDelegateCount(), 1);
+    m_transport->Push("Collection/AddLog", RecordingTransport::Reply(200, "{\"Video\":{\"Id\":3,\"CollectionNum\":2}}"));
+    ASSERT_TRUE(engine::testing::tap("video_3/video/checkCollect"));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(three->m_collected);
+    EXPECT_EQ(TipText(), "收藏成功");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using hostrun::Joined;
 using hostrun::MissingInOrder;
 using hostrun::RunHost;
 
-TEST(FableScriptTest, TheMainListAndThePlayerThenTheLibraryCloses) {
+TEST(FableScriptTest, TheMainListThePlayerAndTheFavouritesThenTheLibraryCloses) {
     engine::testing::TempDir scratch;
     const HostRun run = RunHost({"--param", "Fable|10001|1|0", "--writable", scratch.path(), "--script",
                                  testsupport::SourcePath("tools/host/scripts/fable.txt")},
@@ -55,6 +55,13 @@ TEST(FableScriptTest, TheMainListAndThePlayerThenTheLibraryCloses) {
                               "devserver: video Praise/AddLog 102",
                               "点赞成功",
                               "host call: requestOrientation(portrait)",
+                              // the favourites
+                              "name=\"Button_5\" tag=-1 visible=yes",
+                              "text=\"删除(2)\"",
+                              "确定要删除吗？",
+                              "devserver: video Collection/DelLogs 101,102",
+                              "name=\"none\" tag=-1 visible=yes",
+                              "name=\"\" tag=1 visible=yes",
                               "host: the activity is closed, code 0"}),
               "")
         << Joined(run.lines);

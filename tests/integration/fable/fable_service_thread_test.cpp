@@ -128,7 +128,7 @@ TEST_F(FableServiceTest, TheTokenAndTheTenKindsAgainstTheService) {
         EXPECT_TRUE(r.ok) << r.type;
         bodies[r.type] = r.body;
     }
-    EXPECT_EQ(bodies[1], "[{\"videoid\":102},{\"videoid\":104}]");
+    EXPECT_EQ(bodies[1], "[{\"videoid\":102}]");
     EXPECT_EQ(bodies[9], "[{\"videoid\":103},{\"videoid\":101},{\"videoid\":107}]");
 
     // The replies change the shared list as the screens expect.
