@@ -6,10 +6,10 @@ LOAD := $(shell nproc)
 setup:
 	@./scripts/setup
 
-# The host opens the textbook lessons and runs a script that checks the way to the servers and quits, so
-# that `make run` ends by itself; RUN_PARAM, RUN_SCRIPT and ARGS change that.
+# The host opens the textbook lessons and runs a script that walks them to one answered exercise and leaves,
+# so that `make run` ends by itself; RUN_PARAM, RUN_SCRIPT and ARGS change that.
 RUN_PARAM ?= RudaDaZeZevu|10001
-RUN_SCRIPT ?= tools/host/scripts/session.txt
+RUN_SCRIPT ?= tools/host/scripts/lessons.txt
 run: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target tessaly-host -- -l $(LOAD)

@@ -1,5 +1,9 @@
 #include "InterfaceModule.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -49,6 +53,32 @@ std::vector<std::string> SplitOn(const std::string& text, const std::string& sep
     out.push_back(text.substr(start));
     return out;
 }
+
+// Letters, digits and "_" only: the value names a data file.
+bool IsPlainName(const std::string& text) {
+    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_';
+    });
+}
+
+bool ReadJson(const std::string& path, rapidjson::Document& document) {
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(path, text, error)) {
+        return false;
+    }
+    document.Parse(text.c_str(), text.size());
+    return !document.HasParseError();
+}
+
+std::string Write(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+const char* const kNoResult = R"({"ResultCode":0,"ResultMessage":"nothing found","Value":null})";
 
 }  // namespace
 
@@ -100,8 +130,109 @@ InterfaceModule::AnswerUpload InterfaceModule::DecodeUpload(const std::string& b
     return upload;
 }
 
+std::string InterfaceModule::GradeVersionReply(const std::string& siteKey) const {
+    if (siteKey != "yuwen" && siteKey != "yingyu" && siteKey != "shuxue") {
+        return kNoResult;
+    }
+    std::string body;
+    std::string error;
+    return ReadWholeFile(lessons_ + "/versions_" + siteKey + ".json", body, error) ? body : kNoResult;
+}
+
+std::string InterfaceModule::CoursesReply(const std::string& gradeCode, const std::string& userId) const {
+    rapidjson::Document data;
+    if (!(IsPlainName(gradeCode) && ReadJson(lessons_ + "/courses_" + gradeCode + ".json", data)) &&
+        !ReadJson(lessons_ + "/courses_default.json", data)) {
+        return kNoResult;
+    }
+    rapidjson::Document games;
+    ReadJson(lessons_ + "/games.json", games);
+    rapidjson::Document reply(rapidjson::kObjectType);
+    auto& alloc = reply.GetAllocator();
+    rapidjson::Value units(rapidjson::kArrayType);
+    if (data.IsObject() && data.HasMember("units") && data["units"].IsArray()) {
+        for (auto& unit : data["units"].GetArray()) {
+            rapidjson::Value copy(unit, alloc);
+            if (copy.HasMember("Children") && copy["Children"].IsArray()) {
+                for (auto& lesson : copy["Children"].GetArray()) {
+                    int stars = 0;
+                    const char* id = lesson.HasMember("Id") && lesson["Id"].IsString() ? lesson["Id"].GetString() : "";
+                    if (games.IsObject() && games.HasMember(id) && games[id].IsArray()) {
+                        for (auto& game : games[id].GetArray()) {
+                            if (game.HasMember("GameID") && game["GameID"].IsInt()) {
+                                stars += std::min(3, FullMarks(userId, std::to_string(game["GameID"].GetInt())));
+                            }
+                        }
+                    }
+                    lesson.AddMember("UserTotalStartCount", stars, alloc);
+                }
+            }
+            units.PushBack(copy, alloc);
+        }
+    }
+    rapidjson::Value value(rapidjson::kObjectType);
+    value.AddMember("ClassItems", units, alloc);
+    reply.AddMember("ResultCode", 1, alloc);
+    reply.AddMember("ResultMessage", "", alloc);
+    reply.AddMember("Value", value, alloc);
+    return Write(reply);
+}
+
+std::string InterfaceModule::GameListReply(const std::string& textIds, const std::string& userId) const {
+    rapidjson::Document games;
+    if (!ReadJson(lessons_ + "/games.json", games) || !games.IsObject()) {
+        return kNoResult;
+    }
+    rapidjson::Document reply(rapidjson::kObjectType);
+    auto& alloc = reply.GetAllocator();
+    rapidjson::Value lessons(rapidjson::kArrayType);
+    for (const std::string& id : SplitOn(textIds, ",")) {
+        if (!games.HasMember(id.c_str()) || !games[id.c_str()].IsArray()) {
+            continue;
+        }
+        rapidjson::Value list(rapidjson::kArrayType);
+        for (auto& game : games[id.c_str()].GetArray()) {
+            rapidjson::Value copy(game, alloc);
+            const int gameId = copy.HasMember("GameID") && copy["GameID"].IsInt() ? copy["GameID"].GetInt() : 0;
+            copy.AddMember("Count100", FullMarks(userId, std::to_string(gameId)), alloc);
+            list.PushBack(copy, alloc);
+        }
+        rapidjson::Value lesson(rapidjson::kObjectType);
+        lesson.AddMember("Key", rapidjson::Value(id.c_str(), alloc), alloc);
+        lesson.AddMember("Value", list, alloc);
+        lessons.PushBack(lesson, alloc);
+    }
+    reply.AddMember("ResultCode", 1, alloc);
+    reply.AddMember("Value", lessons, alloc);
+    return Write(reply);
+}
+
 bool InterfaceModule::Install(Registry& registry, std::string&) {
     Server& server = registry.GetServer();
+    lessons_ = server.DataPath(kLessonFolder);
+    registry.Get(
+        "/gamegroupinterface/GetGradeVersionList\\.ashx",
+        [this](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(GradeVersionReply(request.get_param_value("siteKey")),
+                                 "application/json; charset=utf-8");
+        },
+        "gamegroupinterface/GetGradeVersionList.ashx?siteKey=<yuwen|yingyu|shuxue>");
+    registry.Get(
+        "/gamegroupinterface/GetCoursesList\\.ashx",
+        [this](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(
+                CoursesReply(request.get_param_value("gradeCode"), request.get_param_value("userid")),
+                "application/json; charset=utf-8");
+        },
+        "gamegroupinterface/GetCoursesList.ashx?gradeCode=<code>&isep=ayes&include2to3=yes&userid=<user id>");
+    registry.Get(
+        "/GameGroupInterface/InterBusi/GetGameListByMultTextId",
+        [this](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(GameListReply(request.get_param_value("textId"), request.get_param_value("userid")),
+                                 "application/json; charset=utf-8");
+        },
+        "GameGroupInterface/InterBusi/GetGameListByMultTextId?textId=<ids joined by \",\">&userid=<user id>&"
+        "include2to3=yes");
     const std::string sets = server.DataPath(kSetFolder);
     registry.Get(
         "/gamegroupinterface/GameInterface_v3\\.ashx",

@@ -17,6 +17,7 @@ namespace devserver {
 class InterfaceModule : public Module {
 public:
     static constexpr const char* kSetFolder = "interface/sets";
+    static constexpr const char* kLessonFolder = "interface/lessons";
     static constexpr int kFlakyFailures = 3;
 
     // One question-set request as the service saw it (query values decoded).
@@ -45,6 +46,11 @@ public:
     };
 
     std::string Name() const override { return "interface"; }
+
+    // The lessons road's replies, built from the data folder and the full-marks counts.
+    std::string GradeVersionReply(const std::string& siteKey) const;
+    std::string CoursesReply(const std::string& gradeCode, const std::string& userId) const;
+    std::string GameListReply(const std::string& textIds, const std::string& userId) const;
     bool Install(Registry& registry, std::string& error) override;
 
     std::vector<SetRequest> SetRequests() const;
@@ -58,6 +64,7 @@ public:
     static AnswerUpload DecodeUpload(const std::string& body);
 
 private:
+    std::string lessons_;  // the folder of the lesson data
     mutable std::mutex mutex_;
     std::vector<SetRequest> setRequests_;
     int flakyRequests_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/network/RequestObserver.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/testing/Recorders.h"
 #include "engine/ui/media/MessageBox.h"
@@ -54,6 +55,17 @@ void CollectTexts(const engine::Node* node, std::string& out) {
     }
 }
 
+// A sound as the app named it: the asset prefix, or the resource folder it was found in, taken off.
+std::string SoundName(const std::string& name) {
+    const std::string shown = engine::testing::SoundRecorder::shownName(name);
+    for (const std::string& folder : engine::FileUtils::getInstance()->getSearchPaths()) {
+        if (!folder.empty() && shown.compare(0, folder.size(), folder) == 0) {
+            return shown.substr(folder.size());
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 Observer::Observer() {
@@ -62,7 +74,7 @@ Observer::Observer() {
                     std::to_string(r.bytes));
     });
     m_soundObserver = FMOD::standin::AddPlayObserver([](const FMOD::standin::PlayRecord& r) {
-        Output::Say("sound: " + engine::testing::SoundRecorder::shownName(r.name));
+        Output::Say("sound: " + SoundName(r.name));
     });
     m_webObserver = engine::ui::WebView::addObserver([](const engine::ui::WebView::Activity& a) {
         Output::Say("web view: " + (a.kind == engine::ui::WebView::Activity::Kind::Load ? UrlPage(a.text) : a.text));

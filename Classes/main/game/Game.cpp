@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Spew.h"
+#include "classroom/RudaDaZeZevuPage.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -44,12 +45,17 @@ Game::Game() : m_modules(BuiltInModules()), m_lessonsPage(BuiltInLessonsPage()) 
 
 // The modules by name, compared in this order. A module's row gets its factory when the module is part of
 // the build; until then its name opens nothing.
+// The textbook lessons from a launch text ("math|<user id>"): the page makes the player session.
+static NiPointer<GameState> LessonsFromLaunchText(GameState::IDelegate* parent, const std::string& param) {
+    return NiPointer<GameState>(new RudaDaZeZevuPage(parent, param));
+}
+
 std::vector<Game::ModuleRow> Game::BuiltInModules() {
     return {
-        {"RudaDaZeZevu", nullptr, false},  // the textbook lessons
-        {"yuwen", nullptr, false},
-        {"math", nullptr, false},
-        {"english", nullptr, false},
+        {"RudaDaZeZevu", LessonsFromLaunchText, false},  // the textbook lessons
+        {"yuwen", LessonsFromLaunchText, false},
+        {"math", LessonsFromLaunchText, false},
+        {"english", LessonsFromLaunchText, false},
         {"RozOdor", nullptr, false},       // mental arithmetic
         {"VevIzOdIzIdi", nullptr, false},  // the quiz contest
         {"Tolvane",  // weekly content and picture books
@@ -64,7 +70,11 @@ std::vector<Game::ModuleRow> Game::BuiltInModules() {
     };
 }
 
-Game::LessonsPageFactory Game::BuiltInLessonsPage() { return nullptr; }
+Game::LessonsPageFactory Game::BuiltInLessonsPage() {
+    return [](GameState::IDelegate* parent, int subject) {
+        return NiPointer<GameState>(new RudaDaZeZevuPage(parent, subject));
+    };
+}
 
 void Game::Start() {
     InitKeyboardEvent();

@@ -8,6 +8,7 @@
 #include "GameTestKit.h"
 #include "../sound/SoundTestKit.h"
 #include "SpewCapture.h"
+#include "classroom/RudaDaZeZevuPage.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -35,7 +36,7 @@ const Strings kModuleNames = {"RudaDaZeZevu", "yuwen", "math", "english", "RozOd
 
 TEST_F(GameTest, TheModuleTableListsEveryModuleInOrderWithTheBuiltOnes) {
     // The modules that are part of this build have their factory in the table.
-    const std::set<std::string> built = {"Tolvane", "Fable"};
+    const std::set<std::string> built = {"RudaDaZeZevu", "yuwen", "math", "english", "Tolvane", "Fable"};
     Strings names;
     for (const Game::ModuleRow& row : game().GetModuleTable()) {
         names.push_back(row.name);
@@ -205,7 +206,9 @@ TEST_F(GameTest, AModuleMayLeaveFromInsideItsOwnCallback) {
 TEST_F(GameTest, TheNumberFormOpensTheLessonsPageAndIgnoresOtherNames) {
     int opened = -1;
     game().ChangeState("RudaDaZeZevu", 3, 0);
-    EXPECT_EQ(game().GetGameState(), nullptr) << "no lessons page in this build";
+    auto* builtIn = dynamic_cast<RudaDaZeZevuPage*>(game().GetGameState());
+    ASSERT_NE(builtIn, nullptr) << "the lessons page of the build";
+    EXPECT_EQ(builtIn->GetSubject(), 3);
 
     game().SetLessonsPageFactory([&](GameState::IDelegate* parent, int a) {
         opened = a;

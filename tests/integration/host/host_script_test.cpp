@@ -206,6 +206,31 @@ TEST_F(HostScriptTest, TheReadingModulesWeekFromTodayToAnEarlierWeekItsBooksAndO
     EXPECT_EQ(Count(run.lines, "host call: APIDelegate(play_video, http://127.0.0.1:"), "1") << "the book's video";
 }
 
+TEST_F(HostScriptTest, TheLessonsRoadFromThePickerToAStarAndOut) {
+    const HostRun run = RunHost({"--param", "RudaDaZeZevu|10001", "--script",
+                                 testsupport::SourcePath("tools/host/scripts/lessons.txt")},
+                                scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines,
+                             {"host: start parameter \"RudaDaZeZevu|10001\"",
+                              "http: GET /gamegroupinterface/GetGradeVersionList.ashx 200 ",
+                              "http: GET /gamegroupinterface/GetCoursesList.ashx 200 ",
+                              "show: Text name=\"Text_7\" tag=-1 visible=yes text=\"一年级上  人教版\"",
+                              "show: Text name=\"Text_2\" tag=-1 visible=yes text=\"第一单元 识字（一）\"",
+                              "http: GET /GameGroupInterface/InterBusi/GetGameListByMultTextId 200 ",
+                              "show: Text name=\"txt\" tag=-1 visible=yes text=\"认一认\"",
+                              "http: GET /gamegroupinterface/GameInterface_v3.ashx 200 ",
+                              "sound: sound/answer_right.mp3", "sound: sound/answer_right.mp3",
+                              "sound: sound/quiz_success.mp3",
+                              "http: POST /gamegroupinterface/UserErrorQuestion.ashx 200 ",
+                              "show: Text name=\"txtScore\" tag=-1 visible=yes text=\"100\"",
+                              "show: ScrollView name=\"ScrollView\"", "sound: sound/get_star.mp3",
+                              "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(Joined(run.lines).find("userid="), std::string::npos) << "requests are printed without their query";
+}
+
 TEST_F(HostScriptTest, TheReadingModulesPastWeeksFirstAndAGuest) {
     const HostRun history = RunHost({"--param", "Tolvane|10001|2|1|120|0", "--script", Script("reading_history.txt")},
                                     scratch);
