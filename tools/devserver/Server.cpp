@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "EventServiceModule.h"
 #include "InterfaceModule.h"
 #include "PlayerDataModule.h"
 #include "ReadingContentModule.h"
@@ -50,6 +51,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<ReadingModule>());
     modules_.push_back(std::make_unique<PlayerDataModule>());
     modules_.push_back(std::make_unique<ReadingContentModule>());
+    modules_.push_back(std::make_unique<EventServiceModule>());
 }
 
 Server::~Server() { Stop(); }

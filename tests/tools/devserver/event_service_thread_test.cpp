@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+#include "EventServiceModule.h"
+#include "Server.h"
+#include "util/AppSettings.h"
+#include "util/UrlUtil.h"
+
+namespace devserver {
+namespace {
+
+using boost::property_tree::ptree;
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+struct Reply {
+    int code = 0;
+    ptree value;
+};
+
+class EventServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server_.Start(&error)) << error;
+        server_.SetRecordHook([this](const std::string& text) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_.push_back(text);
+        });
+        const std::string root = server_.BaseUrl().substr(0, server_.BaseUrl().size() - 1);
+        AppSettings::Set(AppSettings::kEventServiceRoot, root);
+        AppSettings::Set(AppSettings::kStatisticsServiceRoot, root);
+    }
+    void TearDown() override {
+        server_.Stop();
+        AppSettings::Reset();
+    }
+
+    // The request as the app makes it, over HTTP.
+    Reply Ask(const std::string& cmd, const Members& members, int type = 0) {
+        ptree parts;
+        for (const auto& m : members) parts.push_back(std::make_pair(m.first, ptree(m.second)));
+        return Get(UrlUtil::MakeUrl(cmd, parts, type));
+    }
+    Reply Get(const std::string& url) {
+        Reply reply;
+        httplib::Client client(kLoopbackHost, server_.HttpPort());
+        auto answer = client.Get(url.substr(server_.BaseUrl().size() - 1));
+        EXPECT_TRUE(answer);
+        if (!answer) return reply;
+        EXPECT_EQ(answer->status, 200);
+        ptree tree;
+        std::istringstream in(answer->body);
+        boost::property_tree::read_json(in, tree);
+        reply.code = tree.get<int>("ResultCode");
+        EXPECT_TRUE(tree.get_child_optional("ResultMessage")) << answer->body;
+        reply.value = tree.get_child("Value");
+        return reply;
+    }
+    static std::vector<std::string> Ids(const ptree& list) {
+        std::vector<std::string> ids;
+        for (const auto& row : list) ids.push_back(row.second.get<std::string>("UserId"));
+        return ids;
+    }
+    std::vector<std::string> Records() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return records_;
+    }
+
+    Server server_;
+    std::mutex mutex_;
+    std::vector<std::string> records_;
+};
+
+TEST_F(EventServiceTest, SendCodeCommandsKnowWhichNumbersAreRegistered) {
+    struct Case {
+        const char* cmd;
+        const char* phone;
+        int type;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"RegisterSendSms", "13800138000", 0, -4}, {"RegisterSendSms", "13700137000", 0, 1},
+        {"RegisterSendSms", "1380013800", 0, 0},   {"ForgetPassSendSms", "13700137000", 0, -4},
+        {"ForgetPassSendSms", "13800138000", 0, 1}, {"SendVerificationCode", "13900139000", 1, 1},
+        {"AuthenGetRandCode", "13600136000", 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Ask(c.cmd, {{c.type == 1 ? "tel" : "phone", c.phone}}, c.type).code, c.code) << c.cmd << " " << c.phone;
+    }
+}
+
+TEST_F(EventServiceTest, CheckCommandsAcceptTheOneCodeAndListTheNumbersAccounts) {
+    Module* found = server_.Find<EventServiceModule>();
+    ASSERT_NE(found, nullptr);
+    const std::string code = server_.Find<EventServiceModule>()->SmsCode();
+    EXPECT_EQ(Ask("RegisterCheckRandCode", {{"phone", "13700137000"}, {"code", "111111"}}).code, 0);
+    EXPECT_EQ(Ask("RegisterCheckRandCode", {{"phone", "13700137000"}, {"code", code}}).code, 1);
+
+    Reply pupils = Ask("ForgetPassCheckRandCode",
+                       {{"phone", "13800138000"}, {"code", code}, {"getuser", "1"}, {"getUserType", "student"}});
+    ASSERT_EQ(pupils.code, 1);
+    EXPECT_EQ(Ids(pupils.value), (std::vector<std::string>{"10001", "10002"}));
+    const ptree& second = pupils.value.back().second;
+    EXPECT_EQ(second.get<std::string>("TrueName"), "李小红");
+    EXPECT_EQ(second.get<int>("UserType"), 0);
+    EXPECT_EQ(second.get<int>("FromBak"), 1);
+    EXPECT_EQ(second.get<std::string>("Avatar"), server_.BaseUrl() + "avatar/10002.png");
+    // Only pupils for the reset of a pupil's password; the platform's list holds the teacher too.
+    Reply mixed = Ask("ForgetPassCheckRandCode",
+                      {{"phone", "13900139000"}, {"code", code}, {"getuser", "1"}, {"getUserType", "student"}});
+    EXPECT_EQ(Ids(mixed.value), (std::vector<std::string>{"10003"}));
+    Reply platform = Ask("GetVerificationUserList", {{"tel", "13900139000"}, {"code", code}, {"from", "vlearner"}}, 1);
+    EXPECT_EQ(Ids(platform.value), (std::vector<std::string>{"10006", "10003"}));
+    EXPECT_EQ(Ask("GetVerificationUserList", {{"tel", "13900139000"}, {"code", "1"}, {"from", "vlearner"}}, 1).code, 0);
+}
+
+TEST_F(EventServiceTest, RegistrationAndPasswordChangesUpdateTheAccounts) {
+    EventServiceModule* events = server_.Find<EventServiceModule>();
+    const std::string code = events->SmsCode();
+    EXPECT_EQ(Ask("RegisterUser", {{"phone", "13700137000"}, {"pass", "a&b#c+d%"}, {"pass2", "x"}}).code, 0);
+    EXPECT_EQ(Ask("RegisterUser", {{"phone", "13700137000"}, {"pass", "a&b#c+d%"}, {"pass2", "a&b#c+d%"}}).code, 1);
+    EXPECT_EQ(Ask("RegisterSendSms", {{"phone", "13700137000"}}).code, -4);
+    Reply mine = Ask("ForgetPassCheckRandCode",
+                     {{"phone", "13700137000"}, {"code", code}, {"getuser", "1"}, {"getUserType", "student"}});
+    ASSERT_EQ(mine.value.size(), 1u);
+    const int newId = mine.value.front().second.get<int>("UserId");
+    EXPECT_EQ(events->PasswordOf(newId), "a&b#c+d%");
+    EXPECT_EQ(Ask("RegisterUser", {{"phone", "13800138000"}, {"pass", "p"}, {"pass2", "p"}}).code, 0);
+
+    EXPECT_EQ(Ask("ResetUserPassword", {{"pass", "new-1"}, {"userId", "10001"}, {"isbak", "0"}, {"cmd", "UserId"}}).code, 1);
+    EXPECT_EQ(events->PasswordOf(10001), "new-1");
+    EXPECT_EQ(Ask("ResetUserPassword", {{"pass", "x"}, {"userId", "99999"}, {"isbak", "0"}, {"cmd", "UserId"}}).code, 0);
+    EXPECT_EQ(Ask("UpdateUserPassword", {{"pwd", "abc123"}, {"userId", "10006"}, {"tel", "13900139000"}, {"code", code}}, 1)
+                  .code,
+              1);
+    EXPECT_EQ(events->PasswordOf(10006), "abc123");
+    EXPECT_EQ(Ask("UpdateUserPassword", {{"pwd", "abc123"}, {"userId", "10006"}, {"tel", "13800138000"}, {"code", code}}, 1)
+                  .code,
+              0);
+
+    EXPECT_EQ(Ask("AuthenCheckRCodeAndUpPhone", {{"phone", "13600136000"}, {"ckcode", "1"}, {"userId", "10004"}}).code, 0);
+    EXPECT_EQ(Ask("AuthenCheckRCodeAndUpPhone", {{"phone", "13600136000"}, {"ckcode", code}, {"userId", "10004"}}).code, 1);
+    EXPECT_EQ(Ask("ForgetPassSendSms", {{"phone", "13600136000"}}).code, 1);
+
+    // What it records: commands and masked numbers, never a password, a code or a whole number.
+    const std::vector<std::string> records = Records();
+    ASSERT_FALSE(records.empty());
+    bool masked = false;
+    for (const std::string& r : records) {
+        for (const char* secret : {"a&b#c+d%", "new-1", "abc123", "13700137000", "13800138000", code.c_str()}) {
+            EXPECT_EQ(r.find(secret), std::string::npos) << r;
+        }
+        masked |= r.find("137****7000") != std::string::npos;
+    }
+    EXPECT_TRUE(masked);
+}
+
+TEST_F(EventServiceTest, RequestsThatAreNotSignedAsTheAppSignsAreRefused) {
+    AppSettings::Set(AppSettings::kEventAppKey, "ANOTHER-KEY");
+    EXPECT_EQ(Ask("RegisterSendSms", {{"phone", "13700137000"}}).code, -100);
+    AppSettings::Reset();
+    const std::string root = server_.BaseUrl().substr(0, server_.BaseUrl().size() - 1);
+    AppSettings::Set(AppSettings::kEventServiceRoot, root);
+    AppSettings::Set(AppSettings::kStatisticsServiceRoot, root);
+    // A type-0 request at the type-1 endpoint has a member too many.
+    const std::string url = UrlUtil::MakeUrl("SendVerificationCode", ptree(), 0);
+    const std::string typeOne = server_.BaseUrl() + "v1/rat/EventHandle?json=" + url.substr(url.find("json=") + 5);
+    EXPECT_EQ(Get(typeOne).code, -100);
+    EXPECT_EQ(Get(server_.BaseUrl() + "api/Transport/EventHandle?json=%7B%7D").code, -100);
+    EXPECT_EQ(Get(server_.BaseUrl() + "api/Transport/EventHandle?json=not-json").code, -100);
+    EXPECT_EQ(Get(server_.BaseUrl() + "api/Transport/EventHandle?json=" + std::string(3000, '[')).code, -100);
+    EXPECT_EQ(Ask("NoSuchCommand", {}).code, 0);
+}
+
+}  // namespace
+}  // namespace devserver
