@@ -198,6 +198,10 @@ TEST_F(HostScriptTest, TheReadingModulesWeekFromTodayToAnEarlierWeekItsBooksAndO
                               "show: Node name=\"lock_2\" tag=0 visible=no", "show: Node name=\"lock_3\" tag=1 visible=yes",
                               "http: GET /flash/tamor/newqrlm/13/game/pak.zip 200 ",
                               "show: Text name=\"txt\" tag=-1 visible=yes text=\"小蝌蚪找妈妈\"",
+                              "show: Text name=\"txtQuestion\" tag=-1 visible=yes text=\"小蝌蚪在找谁？\"",
+                              "sound: ", "image/fail.mp3", "image/success.mp3",
+                              "show: Text name=\"txtQuestion\" tag=-1 visible=yes text=\"小蝌蚪的妈妈是谁？\"",
+                              "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=13 userid=10001 typeid=2 star=3",
                               "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
               "")
         << Joined(run.lines);
@@ -253,6 +257,25 @@ TEST_F(HostScriptTest, TheReadingModulesPastWeeksFirstAndAGuest) {
                                            "host call: APIDelegate(tolvane_tourist, )", "host: quit"}),
               "")
         << Joined(guest.lines);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostScriptTest, TheReadingModulesDayActivityOpensTheBookAndLeavesWithIt) {
+    const HostRun run = RunHost({"--param", "Tolvane|10001|2|2|120|0|9", "--script", Script("reading_day.txt")},
+                                scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"host call: APIDelegate(um_statistics, tolvane_week|1)",
+                                         "devserver: GET package 12",
+                                         "devserver: GET /IOS/NewQRLMReadUserStar rid=12 userid=10001",
+                                         "devserver: GET /mobile/TMActivity/JoinSomeDay userid=10001 thisdayId=9",
+                                         "host call: closeActivity(0)"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(Count(run.lines, "host call: APIDelegate(play_video, http://127.0.0.1:"), "1");
+    EXPECT_EQ(Count(run.lines, "host call: APIDelegate(tolvane_heibenhuodong, )"), "1");
 }
 
 }  // namespace

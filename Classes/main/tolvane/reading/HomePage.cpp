@@ -16,6 +16,7 @@
 #include "tolvane/ReplyFields.h"
 #include "tolvane/reading/HomePageUI.h"
 #include "tolvane/reading/PackagePath.h"
+#include "tolvane/reading/QuizPage.h"
 #include "util/AppSettings.h"
 #include "util/IconNode.h"
 #include "util/JniUtil.h"
@@ -170,13 +171,21 @@ void HomePage::ChangeState(const std::string& name, int a, int b) {
         int id;
     } kPages[] = {{"StartReadingQuizPage", 1}, {"StartReadingCardPage", 2}, {"StartReadingRecordPage", 3}};
     for (const auto& page : kPages) {
-        if (name == page.name) {
-            if (GetCatalogObjectById(page.id)) {
-                // The activity pages come with their own issues.
-                Msg("%s: the activity page is not part of this build\n", page.name);
-            }
+        if (name != page.name) {
+            continue;
+        }
+        const boost::property_tree::ptree* entry = GetCatalogObjectById(page.id);
+        if (!entry) {
             return;
         }
+        if (page.id == 1 && entry->find("version") == entry->not_found()) {
+            m_children.SetGameState(NiPointer<GameState>(
+                new QuizPage(this, entry, GetStorePath() + "/pak/", m_rid, m_userId)));
+            return;
+        }
+        // The other activity pages come later.
+        Msg("%s: the activity page is not part of this build\n", page.name);
+        return;
     }
     if (name == "StartReadingHomePage") {
         m_children.Shutdown();
@@ -282,22 +291,30 @@ void HomePage::onSuccess() {
 void HomePage::LoadConfigFile() {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(GetStorePath() + "/pak/config.json");
     Msg("config.json: %zu bytes\n", text.size());
-    m_config.clear();
+    ParseConfig(text, m_config);
+}
+
+bool HomePage::ParseConfig(const std::string& text, boost::property_tree::ptree& config) {
+    config.clear();
     try {
         if (JsonNestedTooDeeply(text)) {
             throw std::runtime_error("config.json nested too deeply");
         }
         std::istringstream in(text);
-        boost::property_tree::read_json(in, m_config);
+        boost::property_tree::read_json(in, config);
+        return true;
     } catch (const std::exception& e) {
         Warning("exception : %s\n", e.what());
-        m_config.clear();
+        config.clear();
+        return false;
     }
 }
 
-const boost::property_tree::ptree* HomePage::GetCatalogObjectById(int id) const {
-    auto catalog = m_config.find("Catalog");
-    if (catalog == m_config.not_found()) {
+const boost::property_tree::ptree* HomePage::GetCatalogObjectById(int id) const { return FindCatalog(m_config, id); }
+
+const boost::property_tree::ptree* HomePage::FindCatalog(const boost::property_tree::ptree& config, int id) {
+    auto catalog = config.find("Catalog");
+    if (catalog == config.not_found()) {
         return nullptr;
     }
     for (const auto& child : catalog->second) {

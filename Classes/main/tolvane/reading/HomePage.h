@@ -75,6 +75,10 @@ public:
     GameState* GetChild() const { return m_children.GetGameState(); }
     bool HasVersion() const;
 
+    // config.json read into a tree; false (the tree empty) when it is no JSON or nested too deeply.
+    static bool ParseConfig(const std::string& text, boost::property_tree::ptree& config);
+    // The first "Catalog" entry whose "id" is that integer, or null.
+    static const boost::property_tree::ptree* FindCatalog(const boost::property_tree::ptree& config, int id);
     // The hub that the host's "play_video" answer reaches, or null.
     static HomePage* GetLiveHub();
     // The unlock level of star values: the leading activities among the first three with a star.

@@ -10,6 +10,7 @@
 #include "engine/ui/layout/Timeline.h"
 #include "engine/ui/widgets/Text.h"
 #include "engine/ui/widgets/Widget.h"
+#include "tolvane/reading/MadeLayer.h"
 #include "util/IconNode.h"
 #include "util/ResourceUtil.h"
 #include "vesk/Vesk.h"
@@ -40,20 +41,6 @@ void OnClick(engine::Node* root, const std::string& path, std::function<void(eng
         widget->setTouchEnabled(true);
         widget->addClickEventListener(std::move(action));
     }
-}
-
-// Set up and autoreleased, or null (init through the public base, the screens' own being protected).
-template <class T>
-T* Made(T* layer) {
-    SwallowTouchLayerColor* base = layer;
-    if (layer && !base->init()) {
-        base->release();
-        return nullptr;
-    }
-    if (layer) {
-        layer->autorelease();
-    }
-    return layer;
 }
 
 }  // namespace
@@ -131,7 +118,7 @@ void HomePage::BaseUI::PlayNarration() {
 
 // ---- first generation ----
 
-HomePage::BaseUI* HomePage::UI::CreateUI(HomePage* hub) { return Made(new (std::nothrow) UI(hub)); }
+HomePage::BaseUI* HomePage::UI::CreateUI(HomePage* hub) { return MadeLayer(new (std::nothrow) UI(hub)); }
 
 bool HomePage::UI::init() {
     if (!LoadScreen("tolvane/reading/home", "huiben_shouye.csb", "btnBack", "btnAdvise")) {
@@ -236,7 +223,7 @@ void HomePage::UI::SetBackgroundFilePath(const std::string& path) {
 
 // ---- second generation ----
 
-HomePage::BaseUI* HomePage::UI2::CreateUI(HomePage* hub) { return Made(new (std::nothrow) UI2(hub)); }
+HomePage::BaseUI* HomePage::UI2::CreateUI(HomePage* hub) { return MadeLayer(new (std::nothrow) UI2(hub)); }
 
 HomePage::UI2::~UI2() { ClearTimelines(); }
 
@@ -495,7 +482,7 @@ engine::Vec2 HomePage::UI2::GetGuidePos() const {
 
 HomePage::AdviseUI* HomePage::AdviseUI::CreateLayer(const std::string& title,
                                                      const std::vector<std::string>& paragraphs) {
-    return Made(new (std::nothrow) AdviseUI(title, paragraphs));
+    return MadeLayer(new (std::nothrow) AdviseUI(title, paragraphs));
 }
 
 int HomePage::AdviseUI::Shift(int paragraphs) { return 80 * (4 - paragraphs) / (paragraphs + 1); }
