@@ -269,7 +269,26 @@ private:
     std::vector<int> fds_;
 };
 
+}  // namespace
+}  // namespace devserver
+
+// Defined only when UndefinedBehaviorSanitizer checks dynamic types.
+extern "C" void __ubsan_handle_dynamic_type_cache_miss(void*, void*, void*) __attribute__((weak));
+
+namespace devserver {
+namespace {
+
+// UndefinedBehaviorSanitizer probes a vtable's memory through a pipe whenever its small type cache misses,
+// and which entries the other threads evict depends on timing: with no descriptor left it then reports a
+// false "invalid vptr". The ThreadSanitizer build runs this test for real.
+bool TypeChecksNeedDescriptors() {
+    return __ubsan_handle_dynamic_type_cache_miss != nullptr;
+}
+
 TEST_F(SocketServerTest, AcceptingWithoutDescriptorsBacksOffWithOneLineAndRecovers) {
+    if (TypeChecksNeedDescriptors()) {
+        GTEST_SKIP() << "the sanitizer's type checks need descriptors that this test takes away";
+    }
     testsupport::SpewCapture spew;
     auto failures = [&] {
         int n = 0;
