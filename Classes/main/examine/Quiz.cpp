@@ -78,9 +78,6 @@ Quiz::~Quiz() {
 }
 
 bool Quiz::Init() {
-    if (m_type != TYPE_GAME) {
-        return false;  // the rank board's exam is not part of this build
-    }
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) {
         Warning("Quiz: no running scene to show the session on\n");
@@ -233,7 +230,9 @@ void Quiz::SendExamineOver() {
             missingPanel = true;
         }
     }
-    if (m_delegate) {
+    if (m_delegate && m_type == TYPE_EXAM) {
+        m_delegate->SendBeatMonsterNumber(2, m_score, m_value);
+    } else if (m_delegate) {
         if (m_result == 1) {
             m_delegate->SendFinishStudy(m_value);
             if (m_score > 99) {

@@ -29,7 +29,7 @@ class Quiz : public ExamineFrameUI::IDelegate,
 public:
     enum TYPE {
         TYPE_GAME = 0,  // a knowledge-point game: reported and uploaded
-        TYPE_EXAM = 1,  // the rank board's exam: not part of this build, Init refuses it
+        TYPE_EXAM = 1,  // the rank board's exam: played as a game, reported as kind 2, never uploaded
     };
 
     class IDelegate {
@@ -48,13 +48,19 @@ public:
     static constexpr const char* kLoadingTitle = "资源加载中......";
     static constexpr const char* kReloadTitle = "数据加载中......";
 
-    // Autoreleased; added to the running scene by Init (for TYPE_GAME). A session that Init refuses is
-    // released at the end of the pass.
+    // Autoreleased; added to the running scene by Init. A session that Init refuses is released at the end
+    // of the pass.
     static Quiz* Create(IDelegate* delegate, int gameId, TYPE type, int value);
     bool Init();
     void Update(float dt);
     // Ends the session: windows, loader and node go, the delegate hears OnQuizClosed. Once.
     void Destroy();
+    // A starting screen that goes first: the session tells it nothing more.
+    void ForgetDelegate(IDelegate* delegate) {
+        if (m_delegate == delegate) {
+            m_delegate = nullptr;
+        }
+    }
 
     // The form body of the round's upload (values component-encoded, record texts escaped inside).
     static std::string UploadBody(int gameId, const std::string& userId, int spendTime, int rightCount, int score,
@@ -77,8 +83,9 @@ public:
 
     // ResultUI::IDelegate
     int GetScore() override { return m_score; }
-    int GetTime() override { return m_timeUsed; }
-    int GetResult() override { return m_result; }
+    // An exam answers -1 and 2: its panel shows neither a time nor a verdict.
+    int GetTime() override { return m_type == TYPE_EXAM ? -1 : m_timeUsed; }
+    int GetResult() override { return m_type == TYPE_EXAM ? 2 : m_result; }
     void SendViewWrong() override;
     void SendAgain() override;
     void SendBack() override;

@@ -56,6 +56,9 @@ void ResultUI::PlayEffect() {
     if (!m_delegate) {
         return;
     }
+    if (m_delegate->GetResult() == kResultExam) {
+        return;
+    }
     const char* sound = "sound/quiz_fail.mp3";
     if (m_delegate->GetResult() == 1) {
         sound = m_delegate->GetScore() > 99 ? "sound/quiz_success.mp3" : "sound/question_result_success.mp3";
@@ -88,6 +91,9 @@ void ResultUI::InitContent() {
 
     const int score = m_delegate->GetScore();
     const int result = m_delegate->GetResult();
+    if (result == kResultExam) {
+        return;  // an exam's panel keeps its texts and art as laid out
+    }
     if (auto* text = ExamineBoardUtil::Find<engine::ui::Text>(m_root, "txtScore")) {
         text->setString(std::to_string(score));
     }

@@ -16,7 +16,7 @@ public:
     public:
         virtual int GetScore() = 0;
         virtual int GetTime() = 0;
-        // 1 passed, 0 failed.
+        // 1 passed, 0 failed, kResultExam for an exam (buttons only: no sound, texts and art as laid out).
         virtual int GetResult() = 0;
         virtual void SendViewWrong() = 0;
         virtual void SendAgain() = 0;
@@ -25,6 +25,8 @@ public:
     protected:
         ~IDelegate() = default;
     };
+
+    static constexpr int kResultExam = 2;
 
     // Autoreleased, with its sound started and its content filled; null when its layout is missing.
     static ResultUI* CreateUI(IDelegate* delegate);

@@ -313,12 +313,32 @@ TEST_F(QuizTest, WithoutAResultLayoutTheSessionClosesAsOnBack) {
     EXPECT_EQ(recorder.calls, (Strings{"finish 3", "full 3", "beat 1 100 3", "fullmarks 12", "closed"}));
 }
 
-TEST_F(QuizTest, TheRankBoardsExamIsRefusedAndLeavesNothing) {
-    Quiz* quiz = Hold(Quiz::Create(&recorder, 1, Quiz::TYPE_EXAM, 2));
-    EXPECT_FALSE(InScene(quiz));
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(m_transport->CallCount(), 0u);
-    EXPECT_TRUE(recorder.calls.empty());
+TEST_F(QuizTest, AnExamReportsKindTwoAloneUploadsNothingAndLeavesThePanelAsLaidOut) {
+    engine::testing::SoundRecorder sounds;
+    Quiz* quiz = Open(Set("XZ_8", 2), Quiz::TYPE_EXAM);
+    ASSERT_NE(quiz->GetFrame(), nullptr);
+    Answer("对1");
+    Answer("对2");
+    EXPECT_EQ(recorder.calls, Strings{"beat 2 100 3"});
+    EXPECT_TRUE(Uploads().empty());
+    EXPECT_EQ(quiz->GetTime(), -1);
+    EXPECT_EQ(quiz->GetResult(), 2);
+    ResultUI* panel = quiz->GetResultPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* score = dynamic_cast<engine::ui::Text*>(panel->getChildByName("fankui")->getChildByName("txtScore"));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getString(), "0");
+    for (const std::string& sound : sounds.records()) {
+        EXPECT_EQ(sound.find("quiz_"), std::string::npos) << sound;
+        EXPECT_EQ(sound.find("question_result"), std::string::npos) << sound;
+    }
+    ASSERT_TRUE(engine::testing::tap("btnAgain")) << "the buttons are bound";
+    EXPECT_EQ(quiz->GetResultPanel(), nullptr);
+    engine::testing::advance(0.35);
+    Answer("错1");
+    Answer("错2");
+    ASSERT_TRUE(engine::testing::tap("btnBack"));
+    EXPECT_EQ(recorder.calls, (Strings{"beat 2 100 3", "beat 2 40 3", "fullmarks 12", "closed"}));
 }
 
 }  // namespace
