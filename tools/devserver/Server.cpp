@@ -8,6 +8,7 @@
 #include "InterfaceModule.h"
 #include "PlayerDataModule.h"
 #include "ReadingContentModule.h"
+#include "RanksModule.h"
 #include "ReadingModule.h"
 #include "ServerConfigModule.h"
 #include "SessionModule.h"
@@ -52,6 +53,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<PlayerDataModule>());
     modules_.push_back(std::make_unique<ReadingContentModule>());
     modules_.push_back(std::make_unique<EventServiceModule>());
+    modules_.push_back(std::make_unique<RanksModule>());
 }
 
 Server::~Server() { Stop(); }

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PlayerDataTest, SampleAccounts) {
     const std::vector<Account>& accounts = data_->Store().Accounts();
-    ASSERT_EQ(accounts.size(), 6u);
+    ASSERT_EQ(accounts.size(), 60u);
     int teachers = 0;
     for (const Account& a : accounts) {
         teachers += a.teacher ? 1 : 0;

@@ -122,7 +122,8 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
     for (std::uint32_t opcode : {0x125914u, 0x125918u, 0x125700u, 0x125F00u, 0x125E00u, 0x125300u, 0x125C00u}) {
         EXPECT_EQ(owners[opcode], "player-data") << std::hex << opcode;
     }
-    EXPECT_EQ(owners.size(), 8u);
+    EXPECT_EQ(owners[0x126600u], "ranks");
+    EXPECT_EQ(owners.size(), 9u);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
