@@ -3,6 +3,7 @@
 // over HTTP from the interface service, then a fresh rank list.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ std::string TextOf(engine::Node* parent, const std::string& name) {
 class RankBoardIntegration : public ::testing::Test {
 protected:
     void SetUp() override {
+        server.SetRecordHook([this](const std::string& text) {
+            if (text.rfind("rank list ", 0) == 0) ++rankLists;
+        });
         std::string error;
         ASSERT_TRUE(server.Start(&error)) << error;
         server.Find<devserver::PlayerDataModule>()->SetDefaultAccount(10001);
@@ -130,6 +134,7 @@ protected:
     Page page;
     NiPointer<testsupport::WakingNetworkManager> manager;
     NiPointer<Actor> actor;
+    std::atomic<int> rankLists{0};
 };
 
 TEST_F(RankBoardIntegration, RanksAndNamesFromTheServerThenTheExamAndAFreshList) {
@@ -188,8 +193,8 @@ TEST_F(RankBoardIntegration, RanksAndNamesFromTheServerThenTheExamAndAFreshList)
     ASSERT_EQ(page.calls.size(), 2u);
     EXPECT_EQ(page.calls[1], "beat 2 100 1");
     EXPECT_EQ(server.Find<devserver::InterfaceModule>()->Uploads().size(), 0u);
-    EXPECT_TRUE(board->GetListView()->getItems().empty()) << "the list is asked for again";
-    ASSERT_TRUE(PumpUntil([&] { return Nicks(board).size() == 50 && Nicks(board).back() != ""; }));
+    ASSERT_TRUE(PumpUntil([&] { return rankLists == 2 && Nicks(board).size() == 50 && Nicks(board).back() != ""; }))
+        << "the list is asked for again";
     ASSERT_TRUE(engine::testing::tap("btnBack"));
     EXPECT_EQ(board->GetRunningExam(), nullptr);
 }
