@@ -287,6 +287,8 @@ int main(int argc, char** argv) {
         AppSettings::Set(AppSettings::kInterfaceServiceRoot, services);
         AppSettings::Set(AppSettings::kPictureServerRoot, root + "pic");
         AppSettings::Set(AppSettings::kReadingContentRoot, services);
+        AppSettings::Set(AppSettings::kMainSiteRoot, services);
+        AppSettings::Set(AppSettings::kBlankPageUrl, root + "blank.html");
         Output::Say("host: devserver at " + root + ", game socket " + server->Host() + ":" +
                     std::to_string(server->SocketPort()));
     } else {

@@ -20,6 +20,8 @@ const std::map<std::string, std::string>& Defaults() {
         {AppSettings::kInterfaceServiceRoot, "http://127.0.0.1:8080"},
         {AppSettings::kPictureServerRoot, "http://127.0.0.1:8080/pic"},
         {AppSettings::kReadingContentRoot, "http://127.0.0.1:8080"},
+        {AppSettings::kMainSiteRoot, "http://127.0.0.1:8080"},
+        {AppSettings::kBlankPageUrl, "http://127.0.0.1:8080/blank.html"},
         {AppSettings::kEventAppKey, "TSLYD-EVSRV-LOCAL-SIGNK-EY001"},
         {AppSettings::kDevLaunchText, "VevIzOdIzIdi|10001|http://127.0.0.1:8080/avatar/10001.png|测试同学|6"},
         {"province_portal_guangdong", "http://127.0.0.1:8080/portal/guangdong.html"},

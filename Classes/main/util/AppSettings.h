@@ -29,6 +29,10 @@ public:
     static constexpr const char* kPictureServerRoot = "picture_server_root";
     // Root of the picture-book packages of the reading module (no trailing "/").
     static constexpr const char* kReadingContentRoot = "reading_content_root";
+    // Root of the maker's main web site: signed subject pages and activity pages (no trailing "/").
+    static constexpr const char* kMainSiteRoot = "main_site_root";
+    // The empty page a web page view shows before and after its page.
+    static constexpr const char* kBlankPageUrl = "blank_page_url";
     // The launch text of the quiz contest when the host gives no start parameter: module name, user id,
     // avatar picture URL, display name and grade, joined by "|".
     static constexpr const char* kDevLaunchText = "dev_launch_text";
