@@ -156,3 +156,33 @@ TEST_F(AnimPimoTest, AShutdownManagerHearsNoMoreTicks) {
 }
 
 }  // namespace
+
+#include "classroom/SubjectPageScene.h"
+
+namespace {
+
+TEST_F(AnimPimoTest, ASubjectSceneIdlesItsMascotAndAMissingLayoutAddsNothing) {
+    SubjectPageScene* layer = nullptr;
+    engine::Scene* subject = SubjectPageScene::createScene(&layer);
+    ASSERT_NE(layer, nullptr);
+    layer->retain();  // looked at after its scene has gone
+    EXPECT_EQ(layer->getParent(), subject);
+    EXPECT_EQ(layer->LoadScene("no-such-subject"), nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    EXPECT_EQ(layer->GetMascot(), nullptr);
+    engine::Director::getInstance()->replaceScene(subject);
+    engine::testing::runPasses(1);
+    ASSERT_NE(layer->LoadScene("yuwen"), nullptr);
+    ASSERT_NE(layer->GetMascot(), nullptr);
+    EXPECT_EQ(layer->GetMascot()->GetMode(), AnimPimoManager::kIdle);
+    EXPECT_EQ(layer->GetMascot()->GetCurrent()->GetNumber(), 1);
+    engine::testing::advance(15.2);
+    const int extra = layer->GetMascot()->GetCurrent()->GetNumber();
+    EXPECT_TRUE(extra == 2 || extra == 4 || extra == 5) << extra;
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    engine::testing::runPasses(1);
+    EXPECT_EQ(layer->GetMascot(), nullptr) << "the exit shuts the mascot down";
+    layer->release();
+}
+
+}  // namespace
