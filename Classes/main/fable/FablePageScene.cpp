@@ -62,8 +62,12 @@ void FablePageScene::ChangeToSearchScene() {
 }
 
 void FablePageScene::ChangeToDownloadingScene() {
-    Msg("FablePageScene: the download list is not part of this build\n");
-    ShowList();
+    FableDownloadUI* downloads = FableDownloadUI::create(this);
+    if (!downloads) {
+        ShowList();
+        return;
+    }
+    addChild(downloads, 1, kTagDownloads);
 }
 
 void FablePageScene::ChangeToVideoPlayScene(const CUtlVector<NiPointer<VideoData>>& list, int id, int openerTag) {

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Scene.h"
 #include "fable/CollectionLayer.h"
+#include "fable/FableDownloadUI.h"
 #include "fable/FablePageLayer.h"
 #include "fable/VideoData.h"
 #include "fable/VideoPlayerLayer.h"
@@ -13,7 +14,8 @@
 class FablePageScene : public engine::Scene,
                        public FablePageLayer::IDelegate,
                        public VideoPlayerLayer::IDelegate,
-                       public CollectionLayer::IDelegate {
+                       public CollectionLayer::IDelegate,
+                       public FableDownloadUI::IDelegate {
 public:
     class IDelegate {
     public:
@@ -44,7 +46,7 @@ public:
 
     void OnCollectionLayerExit() override;
     void OnSearchLayerExit();
-    void OnDownloadingLayerExit();
+    void OnDownloadingLayerExit() override;
     void OnVideoPlayerLayerExit(int tag) override;
     // The state's video list has arrived.
     void OnVideoDataListInited();

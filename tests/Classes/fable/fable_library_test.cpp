@@ -18,6 +18,7 @@
 #include "engine/ui/widgets/Text.h"
 #include "fable/DownloadManager.h"
 #include "fable/CollectionLayer.h"
+#include "fable/FableDownloadUI.h"
 #include "fable/FablePage.h"
 #include "fable/FableWindow.h"
 #include "fable/VideoPlayerLayer.h"
@@ -684,6 +685,134 @@ TEST_F(FableFavouritesTest, ACellOfTheClosedFavouritesHearsNothingMore) {
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_TRUE(three->m_collected);
     EXPECT_EQ(TipText(), "收藏成功");
+}
+
+
+// ---- the download list ----
+
+TEST(FableDownloadRows, ProgressTextsAndPercent) {
+    struct Case {
+        double loaded, total;
+        const char* text;
+        float percent;
+    } cases[] = {
+        {0, 0, "0.0M/0.0M", 0}, {1.5 * 1048576, 3 * 1048576, "1.5M/3.0M", 50}, {1, 3, "0.0M/0.0M", 33.3f},
+        {5, 1, "0.0M/0.0M", 0},  // a total of 1 byte or less shows 0 %
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FableDownloadUI::ProgressText(c.loaded, c.total), c.text);
+        EXPECT_FLOAT_EQ(FableDownloadUI::Percent(c.loaded, c.total), c.percent);
+    }
+}
+
+class FableDownloadsTest : public FableFavouritesTest {
+protected:
+    // Tasks 1 loading, 2 paused, 3 loaded, an unknown key in error, then opens the list.
+    FableDownloadUI* OpenWithTasks() {
+        FableLibraryTest::Open();
+        Game::Instance()->SetDeviceKind(1);  // rows of 110 points: all four on view
+        DownloadManager* videos = FableDownloadManager::GetVideoInstance();
+        for (const char* key : {"c/1.mp4", "c/2.mp4", "c/3.mp4", "other/x.mp4"}) {
+            videos->Add(key, nullptr);
+        }
+        EXPECT_TRUE(RunUntilIdle());  // the transfers go nowhere; the statuses are set below
+        const DownloadManager::DOWNLOAD_STATUS statuses[] = {DownloadManager::STATUS_LOADING,
+                                                             DownloadManager::STATUS_PAUSE,
+                                                             DownloadManager::STATUS_LOADED,
+                                                             DownloadManager::STATUS_ERROR};
+        for (int i = 0; i < 4; ++i) {
+            videos->GetTasks()[i]->m_status = statuses[i];
+            videos->GetTasks()[i]->m_total = 2 * 1048576;
+            videos->GetTasks()[i]->m_loaded = 1048576;
+        }
+        std::ofstream(videos->GetPath("c/3.mp4"), std::ios::binary) << std::string(3000, 'v');
+        EXPECT_TRUE(engine::testing::tap("Image_5/Button_3"));
+        engine::testing::runPasses(1);
+        return dynamic_cast<FableDownloadUI*>(page->GetScene()->getChildByTag(FablePageScene::kTagDownloads));
+    }
+    // The shown widgets of a row, among the buttons, marks and progress.
+    static std::string ShownOf(engine::Node* window, int id) {
+        engine::Node* row = engine::testing::findNode("down_" + std::to_string(id), window);
+        if (!row) {
+            return "no row";
+        }
+        std::string out;
+        for (const char* name : {"btnPause", "btnContinue", "btnPlayer", "btnSelect", "sprWaiting", "sprError",
+                                 "txtProgress", "loading"}) {
+            engine::Node* node = row->getChildByName(name);
+            if (node && node->isVisible()) {
+                out += std::string(out.empty() ? "" : " ") + name;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(FableDownloadsTest, RowsComeFromTheQueueWithTheWidgetsOfTheirStatus) {
+    FableDownloadUI* window = OpenWithTasks();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->GetRows().Count(), 4);
+    EXPECT_EQ(window->GetRows()[0].title, "守株待兔");
+    EXPECT_EQ(window->GetRows()[3].title, "x.mp4") << "a key the list lacks shows its file name";
+    EXPECT_EQ(ShownOf(window, 1), "btnPause txtProgress loading");
+    EXPECT_EQ(ShownOf(window, 2), "btnContinue txtProgress loading");
+    EXPECT_EQ(ShownOf(window, 3), "btnPlayer txtProgress");
+    EXPECT_EQ(ShownOf(window, 0), "btnContinue sprError");
+    EXPECT_EQ(Text(window, "down_1/txtProgress"), "1.0M/2.0M");
+    EXPECT_EQ(Text(window, "down_1/loading/txt"), "50.0%");
+    EXPECT_EQ(Text(window, "down_3/txtProgress"), "2.0M");
+    EXPECT_FALSE(Shown(window, "none"));
+
+    ASSERT_TRUE(TapIn(window, "topBar/btnEdit"));
+    EXPECT_EQ(ShownOf(window, 1), "btnSelect txtProgress loading");
+    EXPECT_EQ(ShownOf(window, 3), "btnPlayer btnSelect txtProgress");
+    EXPECT_EQ(ShownOf(window, 0), "btnSelect sprError");
+    ASSERT_TRUE(TapIn(window, "topBar/btnCancel"));
+    EXPECT_EQ(ShownOf(window, 1), "btnPause txtProgress loading");
+
+    // The queue tells; the row follows.
+    window->OnUpdateStatus("c/2.mp4", 2 * 1048576, 2 * 1048576, DownloadManager::STATUS_LOADED);
+    EXPECT_EQ(ShownOf(window, 2), "btnPlayer txtProgress");
+}
+
+TEST_F(FableDownloadsTest, PlayHandsEveryLoadedRowInRowOrder) {
+    FableDownloadUI* window = OpenWithTasks();
+    ASSERT_TRUE(window);
+    window->OnUpdateStatus("c/1.mp4", 2 * 1048576, 2 * 1048576, DownloadManager::STATUS_LOADED);
+    ASSERT_TRUE(TapIn(window, "down_3/btnPlayer"));
+    engine::testing::advance(0.1);
+    VideoPlayerLayer* player = VideoPlayerLayer::GetLivePlayer();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->getTag(), FablePageScene::kTagDownloads);
+    EXPECT_EQ(player->GetCurrentId(), 3);
+    nativeOnResume("landscape");
+    player->OnClickPrev();
+    EXPECT_EQ(player->GetCurrentId(), 1) << "the list holds 1 then 3";
+}
+
+TEST_F(FableDownloadsTest, SelectAllTogglesAndAConfirmedDeletionRemovesTasksAndFiles) {
+    FableDownloadUI* window = OpenWithTasks();
+    ASSERT_TRUE(window);
+    DownloadManager* videos = FableDownloadManager::GetVideoInstance();
+    ASSERT_TRUE(TapIn(window, "topBar/btnEdit"));
+    ASSERT_TRUE(TapIn(window, "bottomBar/btnSelectAll"));
+    EXPECT_EQ(window->UpdateSelectNum(), 4);
+    ASSERT_TRUE(TapIn(window, "bottomBar/btnSelectAll"));
+    EXPECT_EQ(window->UpdateSelectNum(), 0) << "all selected, pressed again: none";
+    ASSERT_TRUE(TapIn(window, "bottomBar/btnDelete"));
+    EXPECT_FALSE(ModalAlertDialog::GetDialogCover()) << "nothing selected: no question";
+    ASSERT_TRUE(TapIn(window, "bottomBar/btnSelectAll"));
+    ASSERT_TRUE(TapIn(window, "bottomBar/btnDelete"));
+    ASSERT_TRUE(ModalAlertDialog::GetDialogCover());
+    window->OnConfirmDelete(nullptr);
+    ModalAlertDialog::EndTell();
+    EXPECT_EQ(videos->GetTasks().Count(), 0);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(videos->GetPath("c/3.mp4")));
+    EXPECT_TRUE(Shown(window, "none"));
+    EXPECT_FALSE(Shown(window, "topBar/btnEdit"));
+    ASSERT_TRUE(TapIn(window, "none/btn"));
+    engine::testing::runPasses(1);
+    EXPECT_TRUE(Layer()->isVisible());
 }
 
 }  // namespace

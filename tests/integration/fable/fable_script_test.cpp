@@ -13,7 +13,7 @@ using hostrun::Joined;
 using hostrun::MissingInOrder;
 using hostrun::RunHost;
 
-TEST(FableScriptTest, TheMainListThePlayerAndTheFavouritesThenTheLibraryCloses) {
+TEST(FableScriptTest, TheMainListThePlayerFavouritesAndDownloadsThenTheLibraryCloses) {
     engine::testing::TempDir scratch;
     const HostRun run = RunHost({"--param", "Fable|10001|1|0", "--writable", scratch.path(), "--script",
                                  testsupport::SourcePath("tools/host/scripts/fable.txt")},
@@ -61,6 +61,11 @@ TEST(FableScriptTest, TheMainListThePlayerAndTheFavouritesThenTheLibraryCloses) 
                               "确定要删除吗？",
                               "devserver: video Collection/DelLogs 101,102",
                               "name=\"none\" tag=-1 visible=yes",
+                              "name=\"\" tag=1 visible=yes",
+                              // the download list
+                              "name=\"btnEdit\" tag=-1 visible=yes",
+                              "name=\"btnPlayer\" tag=107 visible=yes",
+                              "text=\"0.0M\"",  // 102 loaded: its total alone
                               "name=\"\" tag=1 visible=yes",
                               "host: the activity is closed, code 0"}),
               "")
