@@ -9,6 +9,7 @@
 #include "PlayerDataModule.h"
 #include "ReadingContentModule.h"
 #include "RanksModule.h"
+#include "SiteModule.h"
 #include "ReadingModule.h"
 #include "ServerConfigModule.h"
 #include "SessionModule.h"
@@ -54,6 +55,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<ReadingContentModule>());
     modules_.push_back(std::make_unique<EventServiceModule>());
     modules_.push_back(std::make_unique<RanksModule>());
+    modules_.push_back(std::make_unique<SiteModule>());
 }
 
 Server::~Server() { Stop(); }
