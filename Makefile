@@ -6,10 +6,11 @@ LOAD := $(shell nproc)
 setup:
 	@./scripts/setup
 
-# The host opens the textbook lessons and runs a script that walks them to one answered exercise and leaves,
-# so that `make run` ends by itself; RUN_PARAM, RUN_SCRIPT and ARGS change that.
+# The host opens the textbook lessons and runs the app's road: the lessons to one answered exercise, then the
+# reading module's week and picture books, and leaves, so that `make run` ends by itself; RUN_PARAM,
+# RUN_SCRIPT and ARGS change that.
 RUN_PARAM ?= RudaDaZeZevu|10001
-RUN_SCRIPT ?= tools/host/scripts/lessons.txt
+RUN_SCRIPT ?= tools/host/scripts/main_road.txt
 run: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target tessaly-host -- -l $(LOAD)

@@ -279,3 +279,24 @@ TEST_F(HostScriptTest, TheReadingModulesDayActivityOpensTheBookAndLeavesWithIt) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsThenTheReadingModule) {
+    const HostRun run = RunHost({"--param", "RudaDaZeZevu|10001", "--script",
+                                 testsupport::SourcePath("tools/host/scripts/main_road.txt")},
+                                scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"host: start parameter \"RudaDaZeZevu|10001\"",
+                                         "http: GET /gamegroupinterface/GetGradeVersionList.ashx 200",
+                                         "sound: sound/get_star.mp3",
+                                         "devserver: GET /IOS/NewQRLMListByWeekID wid=120 userid=10001",
+                                         "devserver: GET /IOS/NewQRLMListByWeekID wid=119 userid=10001",
+                                         "devserver: GET package 12", "devserver: GET package 13",
+                                         "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(Count(run.lines, "host call: closeActivity("), "1") << "the lessons stop does not close the activity";
+}
+
+}  // namespace
