@@ -32,7 +32,7 @@ class Session;
 //   video-length S       videos without a length of their own last S seconds from now on (60 at start)
 //   reachable N          the network status the host reports from now on (0 none, 1 Wi-Fi, 2 mobile data)
 //   window NAME [ARGS]   opens a window that nothing in the app opens (HostWindows.h): "window exchange",
-//                        "window marquee SN [PARAMS]", "window chat"
+//                        "window marquee SN [PARAMS]", "window chat", "window register", "window forgot"
 //   hold SEL SECONDS     press the widget, keep the finger there for SECONDS, lift it in place
 //   hold-out SEL         press the widget, move the finger off it (above its top edge), lift it there
 //   voice TEXT FILE      from now on the host answers stopVoiceListening with nativeVoiceListeningDone(TEXT,

@@ -4,7 +4,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "HostOutput.h"
 #include "chat/ChatUI.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "login/scene/ForgotPasswordScene.h"
+#include "login/scene/RegisterScene.h"
 #include "stage/ui/ExchangeUI.h"
 #include "stage/ui/Marquee.h"
 
@@ -39,6 +44,43 @@ bool OpenChat(const std::vector<std::string>& args) {
     return true;
 }
 
+// The older registration and password screens end here: the host says how.
+struct RegisterListener : RegisterScene::IListener, ForgotPasswordScene::IListener {
+    static void Say(int result) { Output::Say(result == 0 ? "register: done" : "register: back"); }
+    void OnRegister(int result) override { Say(result); }
+    void OnForgotPassword(int result) override { Say(result); }
+};
+
+RegisterListener& Listener() {
+    static RegisterListener listener;
+    return listener;
+}
+
+void RunScene(engine::Scene* scene) {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}
+
+bool OpenRegister(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        return false;
+    }
+    RunScene(RegisterScene::createScene(&Listener()));
+    return true;
+}
+
+bool OpenForgot(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        return false;
+    }
+    RunScene(ForgotPasswordScene::createScene(&Listener()));
+    return true;
+}
+
 bool OpenMarquee(const std::vector<std::string>& args) {
     int sn = 0;
     if (args.empty() || !ParseInt(args[0], sn)) {
@@ -63,6 +105,8 @@ const std::vector<WindowRow>& Windows() {
         {"exchange", "", OpenExchange},
         {"marquee", "SN [PARAMS]", OpenMarquee},
         {"chat", "", OpenChat},
+        {"register", "", OpenRegister},
+        {"forgot", "", OpenForgot},
     };
     return rows;
 }

@@ -23,6 +23,7 @@ const std::map<std::string, std::string>& Defaults() {
         {AppSettings::kMainSiteRoot, "http://127.0.0.1:8080"},
         {AppSettings::kBlankPageUrl, "http://127.0.0.1:8080/blank.html"},
         {AppSettings::kEventAppKey, "TSLYD-EVSRV-LOCAL-SIGNK-EY001"},
+        {AppSettings::kRegisterSignKey, "00000000-0000-4000-8000-0000000d5e7a"},
         {AppSettings::kDevLaunchText, "VevIzOdIzIdi|10001|http://127.0.0.1:8080/avatar/10001.png|测试同学|6"},
         {"province_portal_guangdong", "http://127.0.0.1:8080/portal/guangdong.html"},
         {"province_portal_zhejiang", "http://127.0.0.1:8080/portal/zhejiang.html"},

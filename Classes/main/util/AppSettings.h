@@ -36,6 +36,8 @@ public:
     // The launch text of the quiz contest when the host gives no start parameter: module name, user id,
     // avatar picture URL, display name and grade, joined by "|".
     static constexpr const char* kDevLaunchText = "dev_launch_text";
+    // The key that signs the older registration's requests to the interface service (never sent).
+    static constexpr const char* kRegisterSignKey = "register_sign_key";
     // The web address of a province's education-platform portal (QR-code sign-in): this prefix followed by
     // the province's pinyin, "province_portal_guangdong" to "province_portal_liaoning".
     static constexpr const char* kProvincePortalPrefix = "province_portal_";

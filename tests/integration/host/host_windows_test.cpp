@@ -105,7 +105,7 @@ TEST_F(HostWindowsTest, WindowOpensTheNamedWindowOrSaysWhatFits) {
     for (const char* text : {"window: exchange", "show: ScrollView name=\"scrollview\"",
                              "host: nothing matches \"scrollview\"", "window: marquee",
                              "host: usage: window marquee SN [PARAMS]", "host: usage: window exchange",
-                             "host: no window \"nothing\" (there are: exchange, marquee, chat)",
+                             "host: no window \"nothing\" (there are: exchange, marquee, chat, register, forgot)",
                              "host: usage: window NAME [ARGS]"}) {
         EXPECT_TRUE(Has(lines, text)) << text << "\n" << all;
     }
@@ -113,6 +113,23 @@ TEST_F(HostWindowsTest, WindowOpensTheNamedWindowOrSaysWhatFits) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "欢迎来到学习广场，祝你学习进步！");
     EXPECT_EQ(Marquee::Instance()->GetQueuedCount(), 0) << "the malformed notice was not queued";
+}
+
+TEST_F(HostWindowsTest, TheOlderRegistrationScreensSayHowTheyEnd) {
+    EXPECT_EQ(Run("window register\n"
+                  "wait 0.1\n"
+                  "tap btnPrev\n"
+                  "window forgot\n"
+                  "wait 0.1\n"
+                  "show txtTitle\n"
+                  "tap btnPrev\n"
+                  "quit\n"),
+              0);
+    const Lines lines = Output::Lines();
+    std::size_t backs = 0;
+    for (const std::string& line : lines) backs += line == "register: back";
+    EXPECT_EQ(backs, 2u);
+    EXPECT_TRUE(Has(lines, "show: Text name=\"txtTitle\" tag=-1 visible=yes text=\"找回密码\""));
 }
 
 // The chat's packets as the session would send them: sub-command, text and audio length.

@@ -2,6 +2,7 @@
 
 #include "base/Spew.h"
 #include "engine/ui/widgets/Button.h"
+#include "login/scene/PhoneChecks.h"
 #include "login/scene/SceneKit.h"
 #include "util/ModalAlertDialog.h"
 #include "util/TimeUtil.h"
@@ -12,20 +13,12 @@ namespace {
 const engine::Color3B kUsable(255, 204, 0);
 const engine::Color3B kUnusable(215, 197, 181);
 
-bool AllDigits(const std::string& text) {
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
+// The problem of an entry, shown as a 2 s notice when asked; true when there is none.
+bool Passes(bool show, const char* problem) {
+    if (problem && show) {
+        ModalAlertDialog::StartNotify(problem, 2);
     }
-    return true;
-}
-
-bool Fails(bool show, const char* message) {
-    if (show) {
-        ModalAlertDialog::StartNotify(message, 2);
-    }
-    return false;
+    return !problem;
 }
 
 }  // namespace
@@ -84,28 +77,9 @@ void PhoneCodeScene::onExit() {
 
 // --- checks -------------------------------------------------------------------------------------------------
 
-bool PhoneCodeScene::CheckPhoneNum(bool show) const {
-    if (m_strPhone.empty()) {
-        return Fails(show, "手机号不能为空，请输入");
-    }
-    if (m_strPhone.size() <= 10) {
-        return Fails(show, "手机号长度不够，请重新输入");
-    }
-    if (!AllDigits(m_strPhone)) {
-        return Fails(show, "手机号格式不正确，请重新输入");
-    }
-    return true;
-}
+bool PhoneCodeScene::CheckPhoneNum(bool show) const { return Passes(show, loginscene::PhoneNumProblem(m_strPhone)); }
 
-bool PhoneCodeScene::CheckCode(bool show) const {
-    if (m_strCode.empty()) {
-        return Fails(show, "验证码不能为空");
-    }
-    if (!AllDigits(m_strCode)) {
-        return Fails(show, "验证码格式不正确，请重新输入");
-    }
-    return true;
-}
+bool PhoneCodeScene::CheckCode(bool show) const { return Passes(show, loginscene::CodeProblem(m_strCode)); }
 
 // --- buttons --------------------------------------------------------------------------------------------------
 
