@@ -6,6 +6,7 @@
 
 #include "EventServiceModule.h"
 #include "InterfaceModule.h"
+#include "RegisterServiceModule.h"
 #include "PlayerDataModule.h"
 #include "ReadingContentModule.h"
 #include "RanksModule.h"
@@ -47,6 +48,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<ServerConfigModule>());
     modules_.push_back(std::make_unique<SessionModule>());
     modules_.push_back(std::make_unique<InterfaceModule>());
+    modules_.push_back(std::make_unique<RegisterServiceModule>());
     modules_.push_back(std::make_unique<StaticFilesModule>());
     modules_.push_back(std::make_unique<VideoModule>());
     modules_.push_back(std::make_unique<VideoAssetsModule>());

@@ -23,6 +23,7 @@
 #include "engine/ui/nodes/Menu.h"
 #include "engine/ui/media/WebView.h"
 #include "engine/ui/testing/UiTestKit.h"
+#include "engine/ui/widgets/EditBox.h"
 #include "host/EngineJavaHelper.h"
 #include "engine/ui/media/VideoPlayer.h"
 #include "host/HostActivity.h"
@@ -396,6 +397,10 @@ void Console::Run(const Line& line) {
         const engine::Vec2 top = node->convertToWorldSpace(engine::Vec2(0, node->getContentSize().height));
         const engine::Vec2 at = engine::testing::worldCenter(node);
         engine::testing::dragBy(at, engine::Vec2(0, top.y - at.y + 40));
+    } else if (command == "done") {
+        engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox();
+        if (!box) return Output::Say("host: no edit box is being edited");
+        box->pressReturn();
     } else if (command == "voice") {
         if (argc != 2) return usage("voice TEXT FILE");
         std::ifstream in(ScriptPath(line, words[2]), std::ios::binary);

@@ -33,6 +33,7 @@ class Session;
 //   reachable N          the network status the host reports from now on (0 none, 1 Wi-Fi, 2 mobile data)
 //   window NAME [ARGS]   opens a window that nothing in the app opens (HostWindows.h): "window exchange",
 //                        "window marquee SN [PARAMS]", "window chat", "window register", "window forgot"
+//   done                 press the keyboard's Done key: the edit box being edited hears its return
 //   hold SEL SECONDS     press the widget, keep the finger there for SECONDS, lift it in place
 //   hold-out SEL         press the widget, move the finger off it (above its top edge), lift it there
 //   voice TEXT FILE      from now on the host answers stopVoiceListening with nativeVoiceListeningDone(TEXT,

@@ -400,7 +400,7 @@ TEST_F(RegisterStepsTest, TheForgottenPasswordFlowChangesThePassword) {
         {Reply(-3, "用户不存在"), {}, "用户不存在"},
         {Reply(0), {}, "修改失败"},
         {"", {}, ""},
-        {"{\"ResultCode\":\"1\"}", {}, ""},
+        {"{\"ResultCode\":{\"x\":1}}", {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);

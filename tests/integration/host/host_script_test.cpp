@@ -259,6 +259,25 @@ TEST_F(HostScriptTest, TheReadingModulesPastWeeksFirstAndAGuest) {
         << Joined(guest.lines);
 }
 
+TEST_F(HostScriptTest, TheOlderRegistrationRunsItsThreeStepsAgainstTheDevserver) {
+    const HostRun run = RunHost({"--script", testsupport::SourcePath("tools/host/scripts/register_old.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"window: register",
+                                         "devserver: register-service: CheckPhone 137****7000 -> 1",
+                                         "devserver: register-service: CheckRndomCode 137****7000 -> 1",
+                                         "show: Text name=\"txtPhone\" tag=-1 visible=yes text=\"13700137000\"",
+                                         "devserver: register-service: Register 137****7000 -> 1",
+                                         "register: done",
+                                         "message box: \"提示\" \"帐号注册成功，请登录\""}),
+              "")
+        << Joined(run.lines);
+    const std::string all = Joined(run.lines);
+    for (const char* hidden : {"Abc12345", "246810\n", "token="}) {
+        EXPECT_EQ(all.find(std::string("http: ") + hidden), std::string::npos) << hidden;
+    }
+    EXPECT_EQ(all.find("devserver: register-service: a request with a wrong token"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

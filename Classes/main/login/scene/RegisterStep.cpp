@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-#include <rapidjson/document.h>
+#include <sstream>
+
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
 
 #include "base/Spew.h"
 #include "crypto/sha1.h"
@@ -43,25 +46,22 @@ bool ReadRegisterReply(const char* data, std::size_t size, int& code, std::strin
     if (!data || size == 0 || JsonNestedTooDeeply(data, size)) {
         return false;
     }
-    rapidjson::Document doc;
-    doc.Parse(data, size);
-    if (doc.HasParseError()) {
-        Warning("GetParseError %d\n", static_cast<int>(doc.GetParseError()));
+    try {
+        boost::property_tree::ptree tree;
+        std::istringstream in(std::string(data, size));
+        boost::property_tree::read_json(in, tree);
+        // An array's items have empty names, so it has no "ResultCode".
+        const boost::optional<int> found = tree.get_optional<int>("ResultCode");
+        if (!found) {
+            return false;
+        }
+        code = *found;
+        message = tree.get<std::string>("ResultMessage", std::string());
+        return true;
+    } catch (const std::exception& e) {
+        Warning("GetParseError %s\n", e.what());
         return false;
     }
-    if (!doc.IsObject()) {
-        return false;
-    }
-    const auto found = doc.FindMember("ResultCode");
-    if (found == doc.MemberEnd() || !found->value.IsInt()) {
-        return false;
-    }
-    code = found->value.GetInt();
-    const auto text = doc.FindMember("ResultMessage");
-    message = text != doc.MemberEnd() && text->value.IsString()
-                  ? std::string(text->value.GetString(), text->value.GetStringLength())
-                  : std::string();
-    return true;
 }
 
 // --- the base ------------------------------------------------------------------------------------------------
