@@ -7,28 +7,16 @@
 #include "engine/ui/widgets/CheckBox.h"
 #include "engine/ui/widgets/Text.h"
 #include "engine/ui/widgets/Widget.h"
+#include "fable/FableWidgets.h"
 #include "fable/VideoReply.h"
 #include "util/ModalAlertDialog.h"
 #include "util/ResourceUtil.h"
 
 namespace {
 
-engine::Node* Path(engine::Node* root, const char* parent, const char* name) {
-    engine::Node* holder = root ? root->getChildByName(parent) : nullptr;
-    return holder ? holder->getChildByName(name) : nullptr;
-}
-
-void Show(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
-
-void OnClick(engine::Node* node, std::function<void()> action) {
-    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {
-        widget->addClickEventListener([action](engine::Ref*) { action(); });
-    }
-}
+using fable_widgets::Path;
+using fable_widgets::Show;
+using fable_widgets::OnClick;
 
 CUtlVector<NiPointer<VideoData>> Collected() {
     CUtlVector<NiPointer<VideoData>> out;

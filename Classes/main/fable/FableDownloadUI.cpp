@@ -9,6 +9,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/LoadingBar.h"
 #include "engine/ui/widgets/Text.h"
+#include "fable/FableWidgets.h"
 #include "fable/VideoItemList.h"
 #include "game/Game.h"
 #include "util/ModalAlertDialog.h"
@@ -16,34 +17,16 @@
 
 namespace {
 
+using fable_widgets::Path;
+using fable_widgets::Show;
+using fable_widgets::SetText;
+using fable_widgets::OnClick;
+
 constexpr double kMegabyte = 1048576.0;
 const char* const kRowButtons[] = {"btnPause", "btnContinue", "btnPlayer", "btnSelect"};
 const char* const kMarks[] = {"sprPause", "sprContinue", "sprWaiting", "sprError"};
 
 DownloadManager* Videos() { return FableDownloadManager::GetVideoInstance(); }
-
-engine::Node* Path(engine::Node* root, const char* parent, const char* name) {
-    engine::Node* holder = root ? root->getChildByName(parent) : nullptr;
-    return holder ? holder->getChildByName(name) : nullptr;
-}
-
-void Show(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
-
-void SetText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) {
-        label->setString(text);
-    }
-}
-
-void OnClick(engine::Node* node, std::function<void()> action) {
-    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {
-        widget->addClickEventListener([action](engine::Ref*) { action(); });
-    }
-}
 
 std::string Megabytes(double bytes) {
     char text[32];

@@ -8,6 +8,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/CheckBox.h"
 #include "engine/ui/widgets/Text.h"
+#include "fable/FableWidgets.h"
 #include "fable/DownloadManager.h"
 #include "fable/VideoReply.h"
 #include "util/ModalAlertDialog.h"
@@ -18,25 +19,12 @@
 
 namespace {
 
+using fable_widgets::Path;
+using fable_widgets::Show;
+using fable_widgets::OnClick;
+
 constexpr int kReachableMobile = 2;
 const engine::Color4F kTipColour(0, 0, 0, 1);
-
-engine::Node* Path(engine::Node* root, const char* parent, const char* name) {
-    engine::Node* holder = root ? root->getChildByName(parent) : nullptr;
-    return holder ? holder->getChildByName(name) : nullptr;
-}
-
-void Show(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
-
-void OnClick(engine::Node* node, std::function<void()> action) {
-    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {
-        widget->addClickEventListener([action](engine::Ref*) { action(); });
-    }
-}
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/ui/widgets/CheckBox.h"
 #include "engine/ui/widgets/LoadingBar.h"
 #include "engine/ui/widgets/Text.h"
+#include "fable/FableWidgets.h"
 #include "fable/DownloadManager.h"
 #include "fable/VideoReply.h"
 #include "java/JavaCalls.h"
@@ -28,25 +29,12 @@
 
 namespace {
 
+using fable_widgets::Path;
+using fable_widgets::Show;
+using fable_widgets::SetText;
+
 VideoPlayerLayer* g_livePlayer = nullptr;
 const engine::Color4F kTipColour(0, 0, 0, 1);
-
-engine::Node* Path(engine::Node* root, const char* parent, const char* name) {
-    engine::Node* holder = root ? root->getChildByName(parent) : nullptr;
-    return holder ? holder->getChildByName(name) : nullptr;
-}
-
-void Show(engine::Node* node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
-
-void SetText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) {
-        label->setString(text);
-    }
-}
 
 void OnClick(engine::Node* node, std::function<void(engine::ui::Widget*)> action) {
     if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) {

@@ -39,7 +39,7 @@ void SetText(engine::Node* root, const std::string& name, const std::string& tex
     }
 }
 
-engine::ui::EditBox* AddEditBox(engine::Node* root, const std::string& nodeName, const EditBoxSpec& spec,
+engine::ui::EditBox* AddEditBox(engine::Node* root, const std::string& nodeName, const EditBoxLook& look,
                                 engine::ui::EditBoxDelegate* delegate) {
     engine::Node* node = Find(root, nodeName);
     if (!node) {
@@ -47,17 +47,17 @@ engine::ui::EditBox* AddEditBox(engine::Node* root, const std::string& nodeName,
     }
     const engine::Size size = node->getContentSize();
     engine::ui::EditBox* box = engine::ui::EditBox::create(size);
-    box->setFontSize(spec.fontSize);
+    box->setFontSize(look.fontSize);
     box->setAnchorPoint(engine::Vec2(0, 0.5f));
     box->setPosition(engine::Vec2(0, size.height / 2));
     box->setFontColor(engine::Color3B(0, 0, 0));
-    box->setPlaceHolder(spec.placeholder);
+    box->setPlaceHolder(look.placeholder);
     box->setPlaceholderFontColor(engine::Color3B(240, 240, 240));
-    box->setPlaceholderFontSize(spec.fontSize);
-    box->setMaxLength(spec.maxLength);
-    box->setTag(spec.tag);
-    box->setInputFlag(spec.flag);
-    box->setInputMode(spec.mode);
+    box->setPlaceholderFontSize(look.fontSize);
+    box->setMaxLength(look.maxLength);
+    box->setTag(look.tag);
+    box->setInputFlag(look.flag);
+    box->setInputMode(look.mode);
     box->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
     box->setDelegate(delegate);
     node->addChild(box);

@@ -38,7 +38,7 @@ void SetText(engine::Node* root, const std::string& name, const std::string& tex
 
 // The forms' edit boxes: one of the named node's size, anchored at its left middle, black text, a light
 // placeholder, a single line (unless another mode is given), the Done key.
-struct EditBoxSpec {
+struct EditBoxLook {
     const char* placeholder;
     float fontSize;
     int maxLength;
@@ -46,7 +46,7 @@ struct EditBoxSpec {
     engine::ui::EditBox::InputFlag flag;
     engine::ui::EditBox::InputMode mode = engine::ui::EditBox::InputMode::SINGLE_LINE;
 };
-engine::ui::EditBox* AddEditBox(engine::Node* root, const std::string& nodeName, const EditBoxSpec& spec,
+engine::ui::EditBox* AddEditBox(engine::Node* root, const std::string& nodeName, const EditBoxLook& look,
                                 engine::ui::EditBoxDelegate* delegate);
 
 // Shows or hides a box's delete button; the box takes its node's width, less the button's while it shows.

@@ -17,12 +17,12 @@ namespace {
 // How a key is written: the value types it accepts. Integers are numbers without a fraction.
 enum class KeyType { Bool, Number, Integer, String, Pair, PairOrNumber, Triple };
 
-struct KeySpec {
+struct KeyRule {
     const char* key;
     KeyType type;
 };
 
-const KeySpec kNodeKeys[] = {
+const KeyRule kNodeKeys[] = {
     {"name", KeyType::String},           {"tag", KeyType::Integer},
     {"position", KeyType::Pair},         {"size", KeyType::Pair},
     {"anchor", KeyType::Pair},           {"scale", KeyType::PairOrNumber},
@@ -146,8 +146,8 @@ public:
                 }
                 continue;
             }
-            const KeySpec* rule = nullptr;
-            for (const KeySpec& s : kNodeKeys) {
+            const KeyRule* rule = nullptr;
+            for (const KeyRule& s : kNodeKeys) {
                 if (key == s.key) rule = &s;
             }
             if (!rule) return fail(at, "unknown key");
