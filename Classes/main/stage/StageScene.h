@@ -6,6 +6,7 @@
 #include "engine/2d/Layer.h"
 #include "stage/Map.h"
 #include "stage/Point_t.h"
+#include "stage/ui/MainUI.h"
 
 namespace engine {
 class Event;
@@ -15,7 +16,7 @@ class Touch;
 // The engine layer that shows one stage: the scene's layout with its four layers, the walk map, the depth
 // order of the figures, the camera offset, and touches on walkable ground turned into walk requests. The
 // stage owns the logic; the view only reports touches (it never claims them). Engine thread.
-class StageScene : public engine::Layer {
+class StageScene : public engine::Layer, public MainUI::IDelegate {
 public:
     class IDelegate {
     public:

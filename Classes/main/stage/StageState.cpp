@@ -1,0 +1,119 @@
+#include "stage/StageState.h"
+
+#include <utility>
+
+#include "base/Spew.h"
+#include "stage/BasicStage.h"
+#include "stage/EnterStage.h"
+#include "network/PacketHandler.h"
+
+namespace {
+
+// The built-in stages. The hub, the classroom and the magic-cube rooms join as their classes are built.
+std::map<int, StageState::StageFactory> BuiltInStages() { return {}; }
+
+std::map<int, StageState::StageFactory>& Table() {
+    static std::map<int, StageState::StageFactory> table = BuiltInStages();
+    return table;
+}
+
+}  // namespace
+
+const std::map<int, StageState::StageFactory>& StageState::GetStageTable() { return Table(); }
+
+void StageState::SetStageFactory(int sceneId, StageFactory factory) {
+    if (factory) {
+        Table()[sceneId] = std::move(factory);
+    } else {
+        Table().erase(sceneId);
+    }
+}
+
+void StageState::ResetStageTable() { Table() = BuiltInStages(); }
+
+NiPointer<BasicStage> StageState::CreateStage(GameState::IDelegate* parent, int sceneId) {
+    const auto found = Table().find(sceneId);
+    if (found == Table().end()) {
+        return NiPointer<BasicStage>();
+    }
+    return found->second(parent, sceneId);
+}
+
+StageState::StageState(GameState::IDelegate* delegate)
+    : GameState(delegate), m_updater(new FrameUpdater<StageState>()) {}
+
+StageState::~StageState() {
+    m_updater->Shutdown();
+    m_updater->release();
+}
+
+void StageState::OnInit() {
+    GameState::OnInit();
+    m_updater->SetTarget(this);
+    ScheduleFrameUpdater(m_updater, kUpdateInterval);
+    ChangeState("enter_stage", 0, 0);
+}
+
+void StageState::OnShutdown() {
+    m_states.Shutdown();
+    m_updater->Shutdown();
+    GameState::OnShutdown();
+}
+
+void StageState::Update(float /*dt*/) {}
+
+void StageState::OnAction(const std::string& name) {
+    if (GameState* child = m_states.GetGameState()) {
+        child->OnAction(name);
+    }
+}
+
+void StageState::SendPacket(PacketBase& packet) { GameState::SendPacket(packet); }
+
+void StageState::ChangeState(const std::string& name, int a, int b) {
+    if (name == "EnterScene" || name == "enter_stage") {
+        m_states.SetGameState(NiPointer<GameState>(new EnterStage(this, a)));
+    } else if (name == "stage") {
+        NiPointer<BasicStage> stage = CreateStage(this, a);
+        if (!stage) {
+            Msg("scene %d has no stage in this build\n", a);
+            return;
+        }
+        m_states.SetGameState(NiPointer<GameState>(stage));
+    } else if (m_delegate) {
+        m_delegate->ChangeState(name, a, b);
+    }
+}
+
+void StageState::ChangeState(const std::string& /*name*/, const std::string& /*text*/,
+                             const std::string& /*extra*/) {}
+
+void StageState::RunCmd(const std::string& name, int value) {
+    if (name == "PlayEnterSceneAnim") {
+        if (BasicStage* stage = dynamic_cast<BasicStage*>(m_states.GetGameState())) {
+            stage->RunCmd(name, value);
+            return;
+        }
+    }
+    if (m_delegate) {
+        m_delegate->RunCmd(name, value);
+    }
+}
+
+void StageState::AddPacketHandler(NiPointer<PacketHandler> handler) {
+    if (m_delegate) {
+        m_delegate->AddPacketHandler(std::move(handler));
+    }
+}
+
+void StageState::RemovePacketHandler(NiPointer<PacketHandler> handler) {
+    if (m_delegate) {
+        m_delegate->RemovePacketHandler(std::move(handler));
+    }
+}
+
+void StageState::ChangeScene(void* scene, int transition) {
+    if (m_delegate) {
+        m_delegate->ChangeScene(scene, transition);
+    }
+}
