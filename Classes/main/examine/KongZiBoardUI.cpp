@@ -133,7 +133,11 @@ void KongZiBoardUI::OnGetRankList(bool horizontalNote) {
     const int type = RankTypeOf(m_delegate ? m_delegate->GetSubject() : 0);
     RankingCmdUtil* ranks = RankingCmdUtil::Instance();
     ranks->SetDelegate(this);
-    ranks->SendReqRankList(type, 0, kListSize);
+    if (!ranks->SendReqRankList(type, 0, kListSize)) {
+        // No module sends the requests: no reply would ever end the note.
+        ModalAlertDialog::EndNotify();
+        return;
+    }
     ranks->SendReqMyRankInfo(type);
 }
 

@@ -261,6 +261,16 @@ bool Game::SetModuleFactory(const std::string& name, ModuleFactory factory) {
     return false;
 }
 
+bool Game::AddModuleRow(ModuleRow row) {
+    for (const ModuleRow& existing : m_modules) {
+        if (existing.name == row.name) {
+            return false;
+        }
+    }
+    m_modules.push_back(std::move(row));
+    return true;
+}
+
 void Game::SetLessonsPageFactory(LessonsPageFactory factory) { m_lessonsPage = std::move(factory); }
 
 void Game::Reset() {

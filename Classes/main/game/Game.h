@@ -99,6 +99,9 @@ public:
     const std::vector<ModuleRow>& GetModuleTable() const { return m_modules; }
     // Puts the factory into the row of that name; false for a name the table does not have.
     bool SetModuleFactory(const std::string& name, ModuleFactory factory);
+    // A module of the host's or a test's own, after the built-in rows; false when the table already has
+    // the name (the built-in rows stay as they are).
+    bool AddModuleRow(ModuleRow row);
     void SetLessonsPageFactory(LessonsPageFactory factory);
 
     // Back to the state of a new process (tests): no state, no player, empty texts, the built-in table, no

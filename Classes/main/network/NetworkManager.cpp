@@ -22,6 +22,7 @@ NetworkManager::NetworkManager(IDelegate* delegate)
     : m_delegate(delegate),
       m_port(0),
       m_connected(false),
+      m_connecting(false),
       m_disconnectCode(0),
       m_epoch(0),
       m_connectPending(0),
@@ -72,12 +73,15 @@ void NetworkManager::StartConnecting(const std::string& host, int port) {
     m_host = host;
     m_port = port;
     NewEpoch();
+    m_disconnectCode = 0;
+    m_connecting = true;
     Attach();
     ISocketConnection::Instance(kConnectionName)->StartConnecting(host, port);
 }
 
 void NetworkManager::ForceClose() {
     m_connected = false;
+    m_connecting = false;
     NewEpoch();
     // Detached before the close, so that a notice of the close itself cannot reach this manager.
     DetachFromConnection(true);
@@ -87,6 +91,7 @@ void NetworkManager::ForceClose() {
 
 void NetworkManager::Reset() {
     m_connected = false;
+    m_connecting = false;
     m_disconnectCode = 0;
     m_sessionToken.clear();
     NewEpoch();
@@ -98,6 +103,8 @@ void NetworkManager::Reconnect() {
     }
     if (ISocketConnection::RemoveConnection(kConnectionName)) {
         NewEpoch();
+        m_disconnectCode = 0;
+        m_connecting = true;
         Attach();
         ISocketConnection::Instance(kConnectionName)->StartConnecting(m_host, m_port);
     }
@@ -132,6 +139,7 @@ void NetworkManager::ClearQueue() {
 
 void NetworkManager::OnConnected() {
     m_connected = true;
+    m_connecting = false;
     const unsigned epoch = m_epoch.load();
     m_connectPending = epoch + 1;
     std::shared_ptr<Life> life = m_life;
@@ -151,6 +159,7 @@ void NetworkManager::TakeConnectNotice(unsigned epoch) {
 
 void NetworkManager::OnDisconnected(int code) {
     m_connected = false;
+    m_connecting = false;
     m_disconnectCode = code;
     ClearQueue();
     const unsigned epoch = m_epoch.load();

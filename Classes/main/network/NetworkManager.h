@@ -67,7 +67,11 @@ public:
     void Reconnect();
 
     bool IsConnected() const { return m_connected.load(); }
-    // 0 when no disconnection is pending.
+    // From StartConnecting or Reconnect until that connection is made or fails, or the owner closes or
+    // resets the manager.
+    bool IsConnecting() const { return m_connecting.load(); }
+    // 0 when no disconnection is pending. A new connection begins with none: the code of the one before is
+    // no longer pending.
     int GetDisconnectCode() const { return m_disconnectCode.load(); }
     const std::string& GetSessionToken() const { return m_sessionToken; }
     const std::string& GetHost() const { return m_host; }
@@ -105,6 +109,7 @@ private:
     std::string m_host;
     int m_port;
     std::atomic<bool> m_connected;
+    std::atomic<bool> m_connecting;
     std::atomic<int> m_disconnectCode;
 
     // The batch being drained; its memory is kept from drain to drain.

@@ -72,6 +72,9 @@ int CommonCmdUtil::SendLookupPlayerInfo(const CUtlVector<int>& playerIds, IPlaye
 }
 
 int CommonCmdUtil::SendLookupUserId(const CUtlVector<std::string>& accountNames, IUserIdMapCallback* callback) {
+    if (!m_delegate) {
+        return 0;
+    }
     PacketBase packet(network::opcode::kReqCommon, 0);
     const int requestId = BeginRequest(packet, KIND_USER_ID, accountNames.Count());
     for (const std::string& name : accountNames) {
@@ -82,6 +85,9 @@ int CommonCmdUtil::SendLookupUserId(const CUtlVector<std::string>& accountNames,
 }
 
 int CommonCmdUtil::SendIds(int kind, const CUtlVector<int>& ids, ICallback* callback, const Receiver& receiver) {
+    if (!m_delegate) {
+        return 0;
+    }
     PacketBase packet(network::opcode::kReqCommon, 0);
     const int requestId = BeginRequest(packet, kind, ids.Count());
     for (int id : ids) {
@@ -101,9 +107,7 @@ int CommonCmdUtil::BeginRequest(PacketBase& packet, int kind, int count) {
 }
 
 void CommonCmdUtil::FinishRequest(PacketBase& packet, int requestId, ICallback* callback, const Receiver& receiver) {
-    if (m_delegate) {
-        m_delegate->SendPacket(packet);
-    }
+    m_delegate->SendPacket(packet);
     if (callback) {
         m_pending.InsertOrReplace(requestId, Pending{callback, receiver});
     }

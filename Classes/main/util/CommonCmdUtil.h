@@ -88,8 +88,8 @@ public:
     // The handler that routes the replies here; the player session lists it with the connection.
     const NiPointer<PacketHandler>& GetPacketHandler() const { return m_packetHandler; }
 
-    // Each sends one request (dropped without a delegate) and, with a callback, keeps it pending under the
-    // request id it returns.
+    // Each sends one request and, with a callback, keeps it pending under the request id it returns. While
+    // no module sends the requests, nothing is sent or kept and the id is 0 (ids start at 1).
     int SendGetPlayerName(const CUtlVector<int>& playerIds, IPlayerNameCallback* callback);
     int SendLookupSiteId(const CUtlVector<int>& siteIds, ISiteIdMapCallback* callback);
     int SendLookupUserId(const CUtlVector<std::string>& accountNames, IUserIdMapCallback* callback);

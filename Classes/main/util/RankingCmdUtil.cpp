@@ -27,26 +27,27 @@ void RankingCmdUtil::RemovePacketDelegate(IPacketDelegate* delegate) {
     }
 }
 
-void RankingCmdUtil::SendRequest(int kind, std::initializer_list<int> values) {
+bool RankingCmdUtil::SendRequest(int kind, std::initializer_list<int> values) {
     if (!m_packetDelegate) {
-        return;
+        return false;
     }
     PacketBase packet(network::opcode::kReqRanking, kind);
     for (int value : values) {
         packet.GetBody().PutInt(value);
     }
     m_packetDelegate->SendPacket(packet);
+    return true;
 }
 
-void RankingCmdUtil::SendReqRankList(int type, int start, int count) {
-    SendRequest(KIND_RANK_LIST, {type, start, count});
+bool RankingCmdUtil::SendReqRankList(int type, int start, int count) {
+    return SendRequest(KIND_RANK_LIST, {type, start, count});
 }
 
-void RankingCmdUtil::SendReqMyRankInfo(int type) { SendRequest(KIND_MY_RANK, {type}); }
+bool RankingCmdUtil::SendReqMyRankInfo(int type) { return SendRequest(KIND_MY_RANK, {type}); }
 
-void RankingCmdUtil::SendReqOtherRankInfo(int type, int player) { SendRequest(KIND_OTHER_RANK, {type, player}); }
+bool RankingCmdUtil::SendReqOtherRankInfo(int type, int player) { return SendRequest(KIND_OTHER_RANK, {type, player}); }
 
-void RankingCmdUtil::SendReqTotalValue(int type) { SendRequest(KIND_TOTAL_VALUE, {type}); }
+bool RankingCmdUtil::SendReqTotalValue(int type) { return SendRequest(KIND_TOTAL_VALUE, {type}); }
 
 void RankingCmdUtil::OnPacketArrived(PacketBase& packet) {
     if (packet.GetOpcode() == network::opcode::kRanking) {

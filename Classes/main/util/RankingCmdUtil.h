@@ -59,10 +59,11 @@ public:
 
     const NiPointer<PacketHandler>& GetPacketHandler() const { return m_packetHandler; }
 
-    void SendReqRankList(int type, int start, int count);
-    void SendReqMyRankInfo(int type);
-    void SendReqOtherRankInfo(int type, int player);
-    void SendReqTotalValue(int type);
+    // Each returns false, having sent nothing, while no module sends the requests.
+    bool SendReqRankList(int type, int start, int count);
+    bool SendReqMyRankInfo(int type);
+    bool SendReqOtherRankInfo(int type, int player);
+    bool SendReqTotalValue(int type);
 
     void OnCmd(PacketBase& packet);
 
@@ -70,7 +71,7 @@ private:
     RankingCmdUtil();
 
     // One request of that kind, its body the ints in order; dropped without a packet delegate.
-    void SendRequest(int kind, std::initializer_list<int> values);
+    bool SendRequest(int kind, std::initializer_list<int> values);
 
     NiPointer<PacketHandler> m_packetHandler;
     IDelegate* m_delegate;

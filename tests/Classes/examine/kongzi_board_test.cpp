@@ -210,6 +210,15 @@ TEST_F(KongZiBoardTest, OpeningShowsTheBoardWaitingForItsRanks) {
     EXPECT_EQ(RankingCmdUtil::Instance()->GetDelegate(), static_cast<RankingCmdUtil::IDelegate*>(board));
 }
 
+TEST_F(KongZiBoardTest, WithNoModuleToSendTheRequestsTheBusyNoteEnds) {
+    RankingCmdUtil::Instance()->RemovePacketDelegate(&wire);
+    KongZiBoardUI* board = Open();
+    ASSERT_NE(board, nullptr);
+    engine::testing::runPasses(1);
+    EXPECT_TRUE(wire.ranks.empty());
+    EXPECT_FALSE(BusyNoteShown());
+}
+
 TEST_F(KongZiBoardTest, RowsHaveMedalsForTheFirstThreeAndNumbersAfter) {
     SetPlayer(10001);
     KongZiBoardUI* board = Open();

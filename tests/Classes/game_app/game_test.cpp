@@ -97,6 +97,34 @@ TEST_F(GameTest, NamesThatOpenNothingLeaveTheCurrentModule) {
     EXPECT_EQ(journal, Strings{"Tolvane.OnInit"});
 }
 
+TEST_F(GameTest, AnAddedRowOpensAfterTheBuiltInOnesAndLeavesThemAsTheyAre) {
+    auto make = [this](GameState::IDelegate* parent, const std::string& param) {
+        auto* state = new FakeState(parent, "Own", param, &journal);
+        made = state;
+        return NiPointer<GameState>(state);
+    };
+    EXPECT_TRUE(game().AddModuleRow({"Own", make, false}));
+    // A built-in name, or one added already, is refused: the table keeps its rows and their order.
+    EXPECT_FALSE(game().AddModuleRow({"MoFang", make, false}));
+    EXPECT_FALSE(game().AddModuleRow({"Own", make, true}));
+    Strings names;
+    for (const Game::ModuleRow& row : game().GetModuleTable()) {
+        names.push_back(row.name);
+    }
+    Strings expected = kModuleNames;
+    expected.push_back("Own");
+    EXPECT_EQ(names, expected);
+    EXPECT_FALSE(game().GetModuleTable()[9].factory) << "MoFang stays without a module";
+
+    game().ChangeStateByParam("Own|10003");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(game().GetGameState(), made);
+    EXPECT_EQ(made->param, "Own|10003");
+    // Reset brings back the table of a new process.
+    game().Reset();
+    EXPECT_EQ(game().GetModuleTable().size(), kModuleNames.size());
+}
+
 TEST_F(GameTest, ANameWhoseModuleIsNotBuiltSaysSo) {
     testsupport::SpewCapture spew;
     game().ChangeStateByParam("MoFang|1|2|3|4|5");

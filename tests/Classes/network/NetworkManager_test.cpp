@@ -228,6 +228,34 @@ TEST_F(NetworkManagerTest, ANoticeOverTakenByAResetIsDropped) {
     EXPECT_EQ(manager->GetDisconnectCode(), 0);
 }
 
+TEST_F(NetworkManagerTest, ConnectingLastsUntilTheOutcomeAndANewConnectionHasNoPendingCode) {
+    // SetUp started connecting.
+    EXPECT_TRUE(manager->IsConnecting());
+    nativeOnConnect("def");
+    EXPECT_FALSE(manager->IsConnecting());
+    EXPECT_TRUE(manager->IsConnected());
+    nativeOnDisconnect("def", -2);
+    engine::testing::runPasses(1);
+    ASSERT_EQ(manager->GetDisconnectCode(), -2);
+    // The code belongs to the connection that was lost, not to the next one.
+    manager->StartConnecting("127.0.0.1", 9000);
+    EXPECT_TRUE(manager->IsConnecting());
+    EXPECT_EQ(manager->GetDisconnectCode(), 0);
+    nativeOnDisconnect("def", -1);
+    EXPECT_FALSE(manager->IsConnecting());
+    engine::testing::runPasses(1);
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"ForceClose", [this] { manager->ForceClose(); }},
+        {"Reset", [this] { manager->Reset(); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.first);
+        manager->StartConnecting("127.0.0.1", 9000);
+        end.second();
+        EXPECT_FALSE(manager->IsConnecting());
+    }
+}
+
 TEST_F(NetworkManagerTest, ForceCloseAndResetLeaveNothingBehind) {
     Receive(Token("abc"));
     Drain();

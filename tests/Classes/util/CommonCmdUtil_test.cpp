@@ -249,24 +249,32 @@ TEST_F(CommonCmdUtilTest, AReplyOfAnotherKindThanItsRequestIsIgnored) {
     EXPECT_EQ(window.answers, (std::vector<std::string>{"names:5=ann;"}));
 }
 
-TEST_F(CommonCmdUtilTest, WithoutADelegateNothingIsSentButTheLookupWaits) {
-    util->RemoveDelegate(&sender);
+TEST_F(CommonCmdUtilTest, WithoutADelegateNothingIsSentOrKeptAndTheRequestFails) {
     CUtlVector<int> ids;
     ids.AddToTail(5);
-    const int id = util->SendGetPlayerName(ids, &window);
-    const int plain = util->SendGetPlayerName(ids, nullptr);
+    const int before = util->SendGetPlayerName(ids, nullptr);
+    sender.bodies.clear();
+    util->RemoveDelegate(&sender);
+    CUtlVector<std::string> accounts;
+    accounts.AddToTail("ann");
+    // Every kind fails the same way: id 0, nothing on the wire, nothing waiting for a reply.
+    const int failed[] = {util->SendGetPlayerName(ids, &window), util->SendLookupSiteId(ids, &window),
+                          util->SendLookupUserId(accounts, &window), util->SendLookupPlayerInfo(ids, &window)};
+    for (int id : failed) {
+        EXPECT_EQ(id, 0);
+    }
     EXPECT_TRUE(sender.bodies.empty());
-    EXPECT_EQ(plain, id + 1);
-    EXPECT_EQ(util->GetCallback(plain), nullptr);
+    EXPECT_EQ(util->GetCallback(0), nullptr);
     Body names;
     names.Int(1).Int(5).Str("ann");
-    Reply(4, id, names);
-    EXPECT_EQ(window.answers.size(), 1u);
+    Reply(4, 0, names);
+    EXPECT_TRUE(window.answers.empty());
 
+    // A failed request uses up no id.
     Sender later;
     util->SetDelegate(&later);
     util->RemoveDelegate(&sender);  // not the current one: stays
-    util->SendGetPlayerName(ids, nullptr);
+    EXPECT_EQ(util->SendGetPlayerName(ids, nullptr), before + 1);
     EXPECT_EQ(later.bodies.size(), 1u);
     util->RemoveDelegate(&later);
 }

@@ -79,10 +79,14 @@ TEST_F(RankingCmdUtilTest, RequestsAreEncodedByteForByte) {
     }
 }
 
-TEST_F(RankingCmdUtilTest, BeforeAnyModuleSetsItselfNothingIsSent) {
+TEST_F(RankingCmdUtilTest, BeforeAnyModuleSetsItselfNothingIsSentAndEachRequestFails) {
+    EXPECT_TRUE(util->SendReqTotalValue(8));
+    sender.sent.clear();
     util->RemovePacketDelegate(&sender);
-    util->SendReqRankList(97, 0, 50);
-    util->SendReqMyRankInfo(3);
+    EXPECT_FALSE(util->SendReqRankList(97, 0, 50));
+    EXPECT_FALSE(util->SendReqMyRankInfo(3));
+    EXPECT_FALSE(util->SendReqOtherRankInfo(3, 1234));
+    EXPECT_FALSE(util->SendReqTotalValue(8));
     EXPECT_TRUE(sender.sent.empty());
 }
 
