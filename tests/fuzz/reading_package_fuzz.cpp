@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (id == 1 && entry) {
             NiPointer<tolvane::reading::QuizPage> quiz = new tolvane::reading::QuizPage(nullptr, entry, kPak + "/", 1, "1");
             for (const auto& question : quiz->ReadQuestions()) {
-                if (question.images.size() > 4 || question.images.size() != question.sounds.size()) {
+                if (question.images.size() > 4 || question.images.size() != question.sounds.size() ||
+                    question.images.size() != question.texts.size()) {
                     std::abort();
                 }
             }

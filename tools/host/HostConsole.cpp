@@ -315,6 +315,11 @@ void Console::Run(const Line& line) {
     if (command == "tap") {
         if (argc != 1) return usage("tap SELECTOR");
         if (!engine::testing::tap(words[1])) SayUntouched(words[1], "tap");
+    } else if (command == "tap-at") {
+        float x = 0;
+        float y = 0;
+        if (argc != 2 || !ParsePoints(words[1], x) || !ParsePoints(words[2], y)) return usage("tap-at X Y");
+        engine::testing::tapAt(engine::Vec2(x, y));
     } else if (command == "type") {
         if (argc != 2) return usage("type SELECTOR TEXT");
         if (!engine::testing::typeInto(words[1], words[2])) {

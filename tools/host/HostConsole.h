@@ -15,6 +15,7 @@ class Session;
 // SEL@N for the N-th match, or text:TEXT (engine/ui/testing/Selector.h). Points and moves are in design
 // points, y up.
 //   tap SEL              tap the widget
+//   tap-at X Y           tap the point, for windows whose tap target is an area rather than a widget
 //   type SEL TEXT        type into the edit box or text field (or the first one below the node)
 //   drag SEL DX DY       press the widget, move by (DX, DY) in ten steps, lift
 //   drag X Y DX DY       the same from a point

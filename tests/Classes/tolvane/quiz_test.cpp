@@ -226,11 +226,6 @@ TEST_F(HubTest, TheHubStartsTheFirstGenerationQuiz) {
     EXPECT_EQ(2u, quiz->ReadQuestions().size());
     quiz->Back();
     EXPECT_EQ(nullptr, m_hub->GetChild()) << "the hub takes the page back";
-
-    AnswerBook(12);
-    Open(12);
-    m_hub->StartCatalog(1);
-    EXPECT_EQ(nullptr, m_hub->GetChild()) << "the second generation's screen is not built yet";
 }
 
 }  // namespace

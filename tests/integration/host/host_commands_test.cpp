@@ -174,6 +174,8 @@ TEST_F(HostCommandsTest, TouchCommandsFindTheirWidgetBySelectorAndGoOnWhenNothin
                       "drag " + at + " 5 -10\n"
                       "drag btn 1\n"
                       "drag x y 1 2\n"
+                      "tap-at " + at + "\n"
+                      "tap-at 1\n"
                       "quit 3\n"),
               3);
     const Lines lines = Output::Lines();
@@ -184,13 +186,14 @@ TEST_F(HostCommandsTest, TouchCommandsFindTheirWidgetBySelectorAndGoOnWhenNothin
                                      "host: no edit box to type into at \"board\"",
                                      "host: nothing matches \"nothing\"",
                                      "host: usage: drag SELECTOR DX DY | drag X Y DX DY",
-                                     "host: usage: drag SELECTOR DX DY | drag X Y DX DY"}),
+                                     "host: usage: drag SELECTOR DX DY | drag X Y DX DY",
+                                     "host: usage: tap-at X Y"}),
               "")
         << Joined(lines);
-    EXPECT_EQ(clicked, (std::vector<int>{12, 21, 11, 11}));
+    EXPECT_EQ(clicked, (std::vector<int>{12, 21, 11, 11, 11})) << "the last by its point";
     EXPECT_EQ(box->getText(), "你 好");
     // Both drags pressed the first button through the real dispatch and moved the finger by the amount given.
-    EXPECT_EQ(touches, (std::vector<std::string>{"began", "ended", "began", "ended"}));
+    EXPECT_EQ(touches, (std::vector<std::string>{"began", "ended", "began", "ended", "began", "ended"}));
     EXPECT_NEAR(moved.x, first.x + 5, 0.01);
     EXPECT_NEAR(moved.y, first.y - 10, 0.01);
 }

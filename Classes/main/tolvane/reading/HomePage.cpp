@@ -178,7 +178,7 @@ void HomePage::ChangeState(const std::string& name, int a, int b) {
         if (!entry) {
             return;
         }
-        if (page.id == 1 && entry->find("version") == entry->not_found()) {
+        if (page.id == 1) {
             m_children.SetGameState(NiPointer<GameState>(
                 new QuizPage(this, entry, GetStorePath() + "/pak/", m_rid, m_userId)));
             return;

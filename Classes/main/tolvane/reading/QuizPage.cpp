@@ -15,6 +15,7 @@
 #include "engine/ui/widgets/Widget.h"
 #include "tolvane/reading/MadeLayer.h"
 #include "tolvane/reading/PackagePath.h"
+#include "tolvane/reading/QuizPageUI2.h"
 #include "util/HttpRequestUtil.h"
 #include "util/IconNode.h"
 #include "util/JniUtil.h"
@@ -111,7 +112,7 @@ std::vector<QuizPage::info_t> QuizPage::ReadQuestions() const {
 
 void QuizPage::OnInit() {
     GameState::OnInit();
-    m_scene = UI::CreateScene(this, m_ui);
+    m_scene = IsSecondGeneration() ? UI2::CreateScene(this, m_ui) : UI::CreateScene(this, m_ui);
     m_scene->retain();
     if (m_delegate) {
         m_delegate->ChangeScene(m_scene, 0);
@@ -119,10 +120,10 @@ void QuizPage::OnInit() {
 }
 
 void QuizPage::OnShutdown() {
-    if (auto* screen = dynamic_cast<UI*>(m_ui)) {
-        screen->Forget();
+    if (m_ui) {
+        m_ui->Forget();
+        m_ui = nullptr;
     }
-    m_ui = nullptr;
     GameState::OnShutdown();
 }
 

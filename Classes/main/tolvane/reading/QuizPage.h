@@ -36,6 +36,8 @@ public:
     class BaseUI : public SwallowTouchLayerColor {
     public:
         virtual void OnBack();
+        // The page went first: the screen and its windows act on nothing.
+        virtual void Forget() {}
 
     protected:
         BaseUI() = default;
@@ -43,6 +45,8 @@ public:
 
     class UI;
     class GameOverUI;
+    class UI2;
+    class EndUI;
 
     static constexpr int kMaxQuestions = 3;
     static constexpr int kMaxOptions = 4;
@@ -95,8 +99,7 @@ public:
     void OnClickConfirm(engine::Ref* sender);
     int GetSelected() const { return m_selected; }
     int GetLeft() const { return m_questions.Count(); }
-    // The page went first: the screen and its end window act on nothing.
-    void Forget();
+    void Forget() override;
 
 protected:
     explicit UI(QuizPage* page) : m_page(page) {}
