@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HubFixture.h"
+#include "tolvane/reading/QuizPage.h"
 #include "SpewCapture.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/platform/FileUtils.h"
@@ -285,9 +286,9 @@ TEST_F(HubTest, CurtainsComeBeforeTheQuizAndTheCardsOnly) {
     EXPECT_NE(nullptr, m_hub->GetUI()->getChildByName("gc_action")) << "still drawn";
     engine::testing::advance(0.3);
     EXPECT_EQ(nullptr, m_hub->GetUI()->getChildByName("gc_action"));
-    bool quiz = false;
-    for (const std::string& line : spew.Texts(SPEW_MESSAGE)) quiz = quiz || line.find("StartReadingQuizPage") != std::string::npos;
-    EXPECT_TRUE(quiz) << "the quiz was asked for after the curtain";
+    EXPECT_NE(nullptr, dynamic_cast<tolvane::reading::QuizPage*>(m_hub->GetChild())) << "the quiz after the curtain";
+    m_hub->ChangeState("StartReadingHomePage", 1, 0);
+    engine::testing::runPasses(2);
 
     host::HostActivity::Clear();
     engine::testing::tapAt(engine::testing::worldCenter(Button("Button_1")));

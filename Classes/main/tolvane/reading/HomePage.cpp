@@ -14,6 +14,7 @@
 #include "examine/ExamineLoadingUI.h"
 #include "strings/JsonDepth.h"
 #include "tolvane/ReplyFields.h"
+#include "tolvane/reading/ActivityFiles.h"
 #include "tolvane/reading/HomePageUI.h"
 #include "tolvane/reading/PackagePath.h"
 #include "tolvane/reading/QuizPage.h"
@@ -176,6 +177,11 @@ void HomePage::ChangeState(const std::string& name, int a, int b) {
         }
         const boost::property_tree::ptree* entry = GetCatalogObjectById(page.id);
         if (!entry) {
+            return;
+        }
+        if (!ActivityFiles(entry, GetStorePath() + "/pak/").HasFolder()) {
+            // Nothing of an activity outside the package is shown.
+            Warning("%s: the activity's folder is not in the package\n", page.name);
             return;
         }
         if (page.id == 1) {

@@ -14,7 +14,7 @@
 #include "engine/ui/widgets/Text.h"
 #include "engine/ui/widgets/Widget.h"
 #include "tolvane/reading/MadeLayer.h"
-#include "tolvane/reading/PackagePath.h"
+#include "tolvane/reading/ActivityFiles.h"
 #include "tolvane/reading/QuizPageUI2.h"
 #include "util/HttpRequestUtil.h"
 #include "util/IconNode.h"
@@ -30,15 +30,6 @@ namespace {
 const char* const kFolder = "tolvane/reading/quiz";
 const char* const kSuccess = "tolvane/reading/quiz/image/success.mp3";
 const char* const kFail = "tolvane/reading/quiz/image/fail.mp3";
-
-std::string TextOf(const boost::property_tree::ptree& tree, const char* key) {
-    auto found = tree.find(key);
-    if (found == tree.not_found() || !found->second.empty()) {
-        Warning("picture book quiz: no text \"%s\"\n", key);
-        return std::string();
-    }
-    return found->second.data();
-}
 
 template <class T>
 T* Find(engine::Node* root, const std::string& path) {
@@ -58,7 +49,7 @@ void QuizPage::BaseUI::OnBack() {}
 QuizPage::QuizPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath,
                    int rid, std::string userId)
     : GameState(parent), m_entry(entry), m_pakPath(std::move(pakPath)), m_rid(rid), m_userId(std::move(userId)) {
-    m_root = m_pakPath + "/" + (m_entry ? TextOf(*m_entry, "dir") : std::string()) + "/";
+    m_root = m_pakPath + "/" + (m_entry ? ActivityFiles::Text(*m_entry, "dir", "quiz") : std::string()) + "/";
 }
 
 QuizPage::~QuizPage() {
@@ -79,30 +70,26 @@ std::vector<QuizPage::info_t> QuizPage::ReadQuestions() const {
         Warning("picture book quiz: no \"list\"\n");
         return questions;
     }
-    // Every name of the package goes through the one rule; the activity root is already a folder inside.
-    const std::string dir = m_entry->find("dir") != m_entry->not_found() ? TextOf(*m_entry, "dir") : std::string();
-    const std::string activity = PackagePath::Resolve(m_pakPath, dir);
-    auto file = [&activity](const std::string& name) {
-        return activity.empty() ? std::string() : PackagePath::Resolve(activity, name);
-    };
+    const ActivityFiles files(m_entry, m_pakPath);
+    auto file = [&files](const std::string& name) { return files.File(name); };
     for (const auto& item : list->second) {
         if (static_cast<int>(questions.size()) == kMaxQuestions) {
             break;
         }
         const boost::property_tree::ptree& q = item.second;
         info_t info;
-        info.question = TextOf(q, "ques_str");
-        info.sound = file(TextOf(q, "ques_audio"));
-        info.right = Vesk::atoi(TextOf(q, "right_options").c_str());
+        info.question = ActivityFiles::Text(q, "ques_str", "quiz");
+        info.sound = file(ActivityFiles::Text(q, "ques_audio", "quiz"));
+        info.right = Vesk::atoi(ActivityFiles::Text(q, "right_options", "quiz").c_str());
         auto options = q.find("options");
         if (options != q.not_found()) {
             for (const auto& option : options->second) {
                 if (static_cast<int>(info.images.size()) == kMaxOptions) {
                     break;
                 }
-                info.images.push_back(file(TextOf(option.second, "img")));
-                info.sounds.push_back(file(TextOf(option.second, "audio")));
-                info.texts.push_back(IsSecondGeneration() ? TextOf(option.second, "text") : std::string());
+                info.images.push_back(file(ActivityFiles::Text(option.second, "img", "quiz")));
+                info.sounds.push_back(file(ActivityFiles::Text(option.second, "audio", "quiz")));
+                info.texts.push_back(IsSecondGeneration() ? ActivityFiles::Text(option.second, "text", "quiz") : std::string());
             }
         }
         questions.push_back(std::move(info));
