@@ -57,6 +57,21 @@ TEST_F(TimelineTest, FramesFollowTheClockAtSixtyASecond) {
     EXPECT_TRUE(timeline->isPlaying());
 }
 
+TEST_F(TimelineTest, UnevenPassesStillReachTheEnd) {
+    // Passes of a tenth of a second cut short by the clock's rounding leave a frame a hair below an integer.
+    const struct {
+        double chunk;
+        int chunks;
+    } cases[] = {{0.1, 16}, {0.05, 32}, {1.0 / 3, 5}};
+    for (const auto& c : cases) {
+        log.clear();
+        timeline->gotoFrameAndPlay(0, false);
+        for (int i = 0; i < c.chunks; ++i) et::advance(c.chunk);
+        EXPECT_EQ(log, (std::vector<std::string>{"GetStar", "AllStar", "last@80"})) << c.chunk;
+        EXPECT_FALSE(timeline->isPlaying()) << c.chunk;
+    }
+}
+
 TEST_F(TimelineTest, NamedAnimationsPlayTheirStretch) {
     ASSERT_TRUE(timeline->play("AllStar", false));
     EXPECT_EQ(timeline->getStartFrame(), 40);

@@ -123,11 +123,13 @@ void Timeline::step(float dt) {
         }
         const int next = getCurrentFrame() + 1;
         const double toNext = next - _frame;
-        if (left + 1e-9 < toNext) {
+        // The same tolerance as getCurrentFrame: a position that close below a frame has reached it, or the
+        // next step would count from the frame after and pass it (and the end) by.
+        if (left + 1e-6 < toNext) {
             _frame += left;
             return;
         }
-        left -= toNext;
+        left = std::max(0.0, left - toNext);
         _frame = next;
         applyFrame(next);
         if (!arriveAt(next, generation)) return;
