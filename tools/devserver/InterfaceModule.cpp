@@ -78,6 +78,18 @@ std::string Write(const rapidjson::Value& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+// A point id of the lesson data: a text as it stands, a number as its decimal text.
+std::string IdOf(const rapidjson::Value& lesson) {
+    if (!lesson.IsObject() || !lesson.HasMember("Id")) {
+        return std::string();
+    }
+    const rapidjson::Value& id = lesson["Id"];
+    if (id.IsString()) {
+        return id.GetString();
+    }
+    return id.IsInt64() ? std::to_string(id.GetInt64()) : std::string();
+}
+
 const char* const kNoResult = R"({"ResultCode":0,"ResultMessage":"nothing found","Value":null})";
 
 }  // namespace
@@ -156,9 +168,9 @@ std::string InterfaceModule::CoursesReply(const std::string& gradeCode, const st
             if (copy.HasMember("Children") && copy["Children"].IsArray()) {
                 for (auto& lesson : copy["Children"].GetArray()) {
                     int stars = 0;
-                    const char* id = lesson.HasMember("Id") && lesson["Id"].IsString() ? lesson["Id"].GetString() : "";
-                    if (games.IsObject() && games.HasMember(id) && games[id].IsArray()) {
-                        for (auto& game : games[id].GetArray()) {
+                    const std::string id = IdOf(lesson);
+                    if (games.IsObject() && games.HasMember(id.c_str()) && games[id.c_str()].IsArray()) {
+                        for (auto& game : games[id.c_str()].GetArray()) {
                             if (game.HasMember("GameID") && game["GameID"].IsInt()) {
                                 stars += std::min(3, FullMarks(userId, std::to_string(game["GameID"].GetInt())));
                             }
@@ -207,6 +219,29 @@ std::string InterfaceModule::GameListReply(const std::string& textIds, const std
     return Write(reply);
 }
 
+std::string InterfaceModule::PointGamesReply(const std::string& textId, const std::string& userId) const {
+    rapidjson::Document games;
+    if (!ReadJson(lessons_ + "/games.json", games) || !games.IsObject()) {
+        return kNoResult;
+    }
+    rapidjson::Document reply(rapidjson::kObjectType);
+    auto& alloc = reply.GetAllocator();
+    rapidjson::Value list(rapidjson::kArrayType);
+    if (!textId.empty() && games.HasMember(textId.c_str()) && games[textId.c_str()].IsArray()) {
+        for (auto& game : games[textId.c_str()].GetArray()) {
+            rapidjson::Value copy(game, alloc);
+            const int gameId = copy.HasMember("GameID") && copy["GameID"].IsInt() ? copy["GameID"].GetInt() : 0;
+            copy.AddMember("Count100", FullMarks(userId, std::to_string(gameId)), alloc);
+            copy.AddMember("IsStudy", Studied(userId, std::to_string(gameId)), alloc);
+            list.PushBack(copy, alloc);
+        }
+    }
+    reply.AddMember("ResultCode", 1, alloc);
+    reply.AddMember("ResultMessage", "", alloc);
+    reply.AddMember("Value", list, alloc);
+    return Write(reply);
+}
+
 bool InterfaceModule::Install(Registry& registry, std::string&) {
     Server& server = registry.GetServer();
     lessons_ = server.DataPath(kLessonFolder);
@@ -224,7 +259,14 @@ bool InterfaceModule::Install(Registry& registry, std::string&) {
                 CoursesReply(request.get_param_value("gradeCode"), request.get_param_value("userid")),
                 "application/json; charset=utf-8");
         },
-        "gamegroupinterface/GetCoursesList.ashx?gradeCode=<code>&isep=ayes&include2to3=yes&userid=<user id>");
+        "gamegroupinterface/GetCoursesList.ashx?gradeCode=<code>[&isep=ayes&include2to3=yes&userid=<user id>]");
+    registry.Get(
+        "/gamegroupinterface/GetGameList\\.ashx",
+        [this](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(PointGamesReply(request.get_param_value("textId"), request.get_param_value("userid")),
+                                 "application/json; charset=utf-8");
+        },
+        "gamegroupinterface/GetGameList.ashx?textId=<point id>&userid=<user id>");
     registry.Get(
         "/GameGroupInterface/InterBusi/GetGameListByMultTextId",
         [this](const httplib::Request& request, httplib::Response& response) {
@@ -304,6 +346,16 @@ int InterfaceModule::FullMarks(const std::string& userId, const std::string& gam
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = fullMarks_.find({userId, gameId});
     return found == fullMarks_.end() ? 0 : found->second;
+}
+
+bool InterfaceModule::Studied(const std::string& userId, const std::string& gameId) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const AnswerUpload& upload : uploads_) {
+        if (upload.userId == userId && upload.gameId == gameId) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int InterfaceModule::FlakyRequests() const {

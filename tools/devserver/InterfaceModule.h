@@ -51,6 +51,9 @@ public:
     std::string GradeVersionReply(const std::string& siteKey) const;
     std::string CoursesReply(const std::string& gradeCode, const std::string& userId) const;
     std::string GameListReply(const std::string& textIds, const std::string& userId) const;
+    // The games of one knowledge point (the teacher's unit picker), each with the user's full-mark count and
+    // whether the user has played it; a point without games gets an empty list.
+    std::string PointGamesReply(const std::string& textId, const std::string& userId) const;
     bool Install(Registry& registry, std::string& error) override;
 
     std::vector<SetRequest> SetRequests() const;
@@ -58,6 +61,8 @@ public:
     std::vector<AnswerUpload> Uploads() const;
     // How many rounds of that game the user finished with 100.
     int FullMarks(const std::string& userId, const std::string& gameId) const;
+    // Whether the user has uploaded a round of that game.
+    bool Studied(const std::string& userId, const std::string& gameId) const;
 
     // A form body ("a=1&b=%E5") as name and value pairs, decoded.
     static std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& body);

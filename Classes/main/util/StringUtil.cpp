@@ -149,21 +149,27 @@ char* StringUtil::random_uuid(char buffer[37]) {
 }
 
 std::string StringUtil::FilterUnitName(const std::string& text, int count) {
-    std::string out;
-    int chars = 0;
-    int run = 0;
-    for (size_t i = 0; i < text.size() && chars < count; ++i) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        out += text[i];
-        if (b < 0x80) {
-            run = 0;
-            ++chars;
-        } else if (++run == 3) {
-            run = 0;
-            ++chars;
+    // A character is its lead byte and the continuation bytes that lead byte announces, so a cut never falls
+    // inside one; a stray continuation byte counts as a character of its own.
+    size_t end = 0;
+    for (int chars = 0; end < text.size() && chars < count; ++chars) {
+        const unsigned char lead = static_cast<unsigned char>(text[end]);
+        size_t length = 1;
+        if (lead >= 0xC0 && lead < 0xE0) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead < 0xF8) {
+            length = 4;
         }
+        size_t next = end + 1;
+        while (next < text.size() && next < end + length &&
+               (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) {
+            ++next;
+        }
+        end = next;
     }
-    return out + "...";
+    return text.substr(0, end) + "...";
 }
 
 std::string StringUtil::FilterEnglishUnitName(const std::string& text, int count) {

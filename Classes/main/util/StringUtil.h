@@ -20,9 +20,9 @@ public:
     // A random version-4 style identifier (8-4-4-4-12 lower-case hex) and its terminator, written into
     // buffer; returns buffer.
     static char* random_uuid(char buffer[37]);
-    // Unit names shortened for display, always followed by "...": FilterUnitName keeps count characters
-    // (a multi-byte character counts once), FilterEnglishUnitName keeps the text up to and including the
-    // count-th space.
+    // Unit names shortened for display, always followed by "...": FilterUnitName keeps count UTF-8
+    // characters whole (a multi-byte character counts once), FilterEnglishUnitName keeps the text up to and
+    // including the count-th space.
     static std::string FilterUnitName(const std::string& text, int count);
     static std::string FilterEnglishUnitName(const std::string& text, int count);
 };

@@ -145,6 +145,13 @@ TEST(StringUtilTest, FilterUnitNames) {
         {false, zh, 2, "\xE7\xAC\xAC\xE4\xB8\x80..."},
         {false, "1" + zh, 2, "1\xE7\xAC\xAC..."},
         {false, zh, 0, "..."},
+        // Two-byte (é) and four-byte (an emoji) characters count once and are never cut.
+        {false, "caf\xC3\xA9s", 4, "caf\xC3\xA9..."},
+        {false, "\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9..."},
+        {false, "\xF0\x9F\x98\x80" + zh, 2, "\xF0\x9F\x98\x80\xE7\xAC\xAC..."},
+        // A sequence cut short by the end, or a stray continuation byte, is one character.
+        {false, "a\xE7\xAC", 2, "a\xE7\xAC..."},
+        {false, "\x80\x80x", 2, "\x80\x80..."},
         {true, "Unit one is fun", 2, "Unit one ..."},
         {true, "Unit one", 5, "Unit one..."},
         {true, "Unit", 0, "..."},

@@ -65,5 +65,62 @@ TEST(InterfaceServiceTest, LessonListsCountTheFullMarksOfTheUploads) {
     server.Stop();
 }
 
+// The teacher's unit picker: the bare units request of a term and the games of one point, with the counts
+// and the studied flag of the user's uploads.
+TEST(InterfaceServiceTest, PointGamesCarryTheUsersFullMarksAndWhatTheUserPlayed) {
+    Server server;
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    httplib::Client client(kLoopbackHost, server.HttpPort());
+
+    rapidjson::Document units = Json(client, "/gamegroupinterface/GetCoursesList.ashx?gradeCode=rj_yw_1b");
+    ASSERT_EQ(units["ResultCode"].GetInt(), 1);
+    const rapidjson::Value& first = units["Value"]["ClassItems"][0]["Children"];
+    ASSERT_EQ(first.Size(), 2u);
+    EXPECT_TRUE(first[1]["Id"].IsInt()) << "one point id is a number";
+    EXPECT_EQ(first[1]["Id"].GetInt(), 7001);
+
+    const std::string games = "/gamegroupinterface/GetGameList.ashx?textId=L1B1&userid=u%201";
+    rapidjson::Document before = Json(client, games);
+    ASSERT_TRUE(before["Value"].IsArray());
+    ASSERT_EQ(before["Value"].Size(), 3u);
+    for (const auto& game : before["Value"].GetArray()) {
+        EXPECT_EQ(game["Count100"].GetInt(), 0);
+        EXPECT_TRUE(game["IsStudy"].IsFalse());
+        // Each game is one of the sample sets.
+        auto set = client.Get("/gamegroupinterface/GameInterface_v3.ashx?UserId=u%201&gameid=" +
+                              std::to_string(game["GameID"].GetInt()) + "&include2to3=yes");
+        ASSERT_TRUE(set);
+        EXPECT_FALSE(set->body.empty()) << game["GameID"].GetInt();
+    }
+
+    for (const char* body : {"gameid=105&userId=u%201&score=100", "gameid=105&userId=u%201&score=100",
+                             "gameid=101&userId=u%201&score=70", "gameid=107&userId=someone&score=100"}) {
+        ASSERT_TRUE(client.Post("/gamegroupinterface/UserErrorQuestion.ashx?", body, "text/plain"));
+    }
+    rapidjson::Document after = Json(client, games);
+    struct Expected {
+        int id;
+        int count100;
+        bool studied;
+    };
+    const Expected expected[] = {{105, 2, true}, {101, 0, true}, {107, 0, false}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& game = after["Value"][i];
+        EXPECT_EQ(game["GameID"].GetInt(), expected[i].id);
+        EXPECT_EQ(game["Count100"].GetInt(), expected[i].count100) << expected[i].id;
+        EXPECT_EQ(game["IsStudy"].GetBool(), expected[i].studied) << expected[i].id;
+    }
+
+    EXPECT_EQ(Json(client, "/gamegroupinterface/GetGameList.ashx?textId=7001&userid=u%201")["Value"].Size(), 1u);
+    for (const char* point : {"L1B3", "unknown", ""}) {
+        rapidjson::Document none = Json(client, std::string("/gamegroupinterface/GetGameList.ashx?textId=") + point +
+                                                    "&userid=u%201");
+        EXPECT_EQ(none["ResultCode"].GetInt(), 1) << point;
+        EXPECT_EQ(none["Value"].Size(), 0u) << point;
+    }
+    server.Stop();
+}
+
 }  // namespace
 }  // namespace devserver
