@@ -344,6 +344,15 @@ TEST_F(UnitPickerTest, ADragOrAScrollIsNoTap) {
     m_transport->Push("GetGameList", RecordingTransport::Reply(200, Games({0})));
     engine::testing::drag(at, {at + engine::Vec2(6, 0), at + engine::Vec2(10, 0), at});
     EXPECT_EQ(Urls().size(), asked + 1) << "10 points is still a tap";
+    ASSERT_TRUE(RunUntilIdle());
+
+    // The unit list alike.
+    const auto& units = picker->GetUnitList()->getItems();
+    const engine::Vec2 unit = engine::testing::worldCenter(engine::testing::findNode("Button_1", units[1]));
+    engine::testing::drag(unit, {unit + engine::Vec2(0, 6), unit + engine::Vec2(0, 11), unit});
+    EXPECT_EQ(picker->GetUnit(), 0);
+    engine::testing::drag(unit, {unit + engine::Vec2(0, 6), unit + engine::Vec2(0, 10), unit});
+    EXPECT_EQ(picker->GetUnit(), 1);
 }
 
 TEST_F(UnitPickerTest, CancellingTheUnitListClosesThePickerCancellingTheGamesDoesNot) {

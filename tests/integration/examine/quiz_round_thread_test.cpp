@@ -3,27 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "../../Classes/examine/ExamineTestKit.h"
-#include "../../Classes/http/HttpTestKit.h"
-#include "../../platform/host/TcpPeer.h"
-#include "InterfaceModule.h"
-#include "Server.h"
-#include "TestPaths.h"
-#include "engine/2d/Scene.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/testing/TestKit.h"
+#include "QuizLoopbackFixture.h"
 #include "engine/ui/testing/UiTestKit.h"
 #include "engine/ui/widgets/ScrollView.h"
 #include "engine/ui/widgets/Text.h"
 #include "examine/ErrorNoteBook.h"
 #include "examine/Quiz.h"
-#include "fmod/fmod.hpp"
-#include "game/Game.h"
-#include "util/AppSettings.h"
-#include "util/ResourceUtil.h"
-#include "util/SoundConfigUtil.h"
-
-using testsupport::PumpUntil;
 
 namespace {
 
@@ -37,48 +22,15 @@ struct Outcome : Quiz::IDelegate {
 };
 
 // A session played in this process against the devserver on loopback, with the shipped layouts.
-class QuizRoundIntegration : public ::testing::Test {
+class QuizRoundIntegration : public examinetest::QuizLoopbackFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server.Start(&error)) << error;
-        examinetest::PointRootsAt(server.BaseUrl());
-        FMOD::standin::Reset();
-        scene = examinetest::RunShippedScene();
-        examinetest::SetCurrentPlayer("10001");
-    }
-    void TearDown() override {
-        scene->removeAllChildren();
-        engine::testing::runPasses(2);
-        httptest::HttpClient::destroyInstance();
-        server.Stop();
-        ResourceUtil::setFileNamePath("");
-        Game::Instance()->Reset();
-        SoundConfigUtil::Reset();
-        FMOD::standin::Reset();
-        AppSettings::Reset();
-    }
-
-    devserver::InterfaceModule* Interface() const { return server.Find<devserver::InterfaceModule>(); }
-    static bool Shows(const std::string& selector) { return engine::testing::findNode(selector) != nullptr; }
-    std::string Picture(const std::string& path) const { return AppSettings::Get(AppSettings::kPictureServerRoot) + path; }
-
-    engine::testing::EngineScope scope;
-    devserver::Server server;
-    engine::Scene* scene = nullptr;
     Outcome outcome;
 };
 
 TEST_F(QuizRoundIntegration, APictureSetPlayedRightToItsResultUploadAndReview) {
     Quiz::Create(&outcome, 105, Quiz::TYPE_GAME, 1);
-    ASSERT_TRUE(PumpUntil([] { return Shows("nodeContent") && Shows("btn0"); }));
-    engine::testing::advance(0.35);
-    ASSERT_TRUE(engine::testing::tap("text:" + Picture("/apple.png")));
-    engine::testing::advance(0.7);
-    ASSERT_TRUE(engine::testing::tap("text:" + Picture("/小 猫.png")));
-    engine::testing::advance(0.7);  // the round ends after the float
-    ASSERT_TRUE(PumpUntil([&] { return Interface()->Uploads().size() == 1 && Shows("fankui"); }));
-    engine::testing::advance(0.6);
+    ASSERT_TRUE(AnswerPictureSetRight());
+    ASSERT_EQ(Interface()->Uploads().size(), 1u);
     EXPECT_EQ(engine::testing::find<engine::ui::Text>("fankui/txtScore")->getString(), "100");
     EXPECT_EQ(outcome.calls, (std::vector<std::string>{"finish", "full", "beat 100"}));
 
