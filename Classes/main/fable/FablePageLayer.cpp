@@ -330,26 +330,31 @@ void FablePageLayer::OnSelectedAll(bool all) {
     }
 }
 
-void FablePageLayer::OnGotData(const std::vector<char>* bytes, const std::string& data, FableUploadData::TYPE type) {
+void FablePageLayer::TakeBackFailedMark(const std::string& data, FableUploadData::TYPE type) {
     VideoDataManager* list = VideoDataManagerSingleton::Instance();
+    NiPointer<VideoData> record = list ? list->GetData(std::atoi(data.c_str())) : NiPointer<VideoData>();
+    if (type == FableUploadData::TYPE_PRAISE) {
+        if (record) {
+            record->m_praised = false;
+            record->NotifyUpdate();
+        }
+        SimpleTipsUtil::CreateTips("点赞失败,请稍后再试", 0, nullptr, kTipColour);
+    } else if (type == FableUploadData::TYPE_COLLECT || type == FableUploadData::TYPE_UNCOLLECT) {
+        if (record) {
+            record->m_collected = type == FableUploadData::TYPE_UNCOLLECT;
+            record->NotifyUpdate();
+        }
+        SimpleTipsUtil::CreateTips("收藏失败,请稍后再试", 0, nullptr, kTipColour);
+    }
+}
+
+void FablePageLayer::OnGotData(const std::vector<char>* bytes, const std::string& data, FableUploadData::TYPE type) {
     if (!bytes) {
         // The service did not take it: what the box showed ahead of the reply is taken back.
-        NiPointer<VideoData> record = list ? list->GetData(std::atoi(data.c_str())) : NiPointer<VideoData>();
-        if (type == FableUploadData::TYPE_PRAISE) {
-            if (record) {
-                record->m_praised = false;
-                record->NotifyUpdate();
-            }
-            SimpleTipsUtil::CreateTips("点赞失败,请稍后再试", 0, nullptr, kTipColour);
-        } else if (type == FableUploadData::TYPE_COLLECT || type == FableUploadData::TYPE_UNCOLLECT) {
-            if (record) {
-                record->m_collected = type == FableUploadData::TYPE_UNCOLLECT;
-                record->NotifyUpdate();
-            }
-            SimpleTipsUtil::CreateTips("收藏失败,请稍后再试", 0, nullptr, kTipColour);
-        }
+        TakeBackFailedMark(data, type);
         return;
     }
+    VideoDataManager* list = VideoDataManagerSingleton::Instance();
     Msg("FablePageLayer: reply to kind %d, %zu bytes\n", static_cast<int>(type), bytes->size());
     rapidjson::Document doc;
     fable::ReadReply(bytes, doc);

@@ -61,6 +61,8 @@ public:
     void OnPlayVideo(const CUtlVector<NiPointer<VideoData>>& list, int id) override;
     // FableUploadData::ICallback
     void OnGotData(const std::vector<char>* bytes, const std::string& data, FableUploadData::TYPE type) override;
+    // A like or favourite the service did not take: the record's mark goes back and a tip says so.
+    static void TakeBackFailedMark(const std::string& data, FableUploadData::TYPE type);
 
     // Answers of the mobile-data warning.
     void OnConfirmDownload(engine::Ref* sender);

@@ -57,8 +57,12 @@ void FablePageScene::ChangeToCollectionScene() {
 }
 
 void FablePageScene::ChangeToSearchScene() {
-    Msg("FablePageScene: the search window is not part of this build\n");
-    ShowList();
+    SearchLayer* search = SearchLayer::create(this);
+    if (!search) {
+        ShowList();
+        return;
+    }
+    addChild(search, 1, kTagSearch);
 }
 
 void FablePageScene::ChangeToDownloadingScene() {

@@ -4,6 +4,7 @@
 #include "fable/CollectionLayer.h"
 #include "fable/FableDownloadUI.h"
 #include "fable/FablePageLayer.h"
+#include "fable/SearchLayer.h"
 #include "fable/VideoData.h"
 #include "fable/VideoPlayerLayer.h"
 #include "util/CUtlVector.h"
@@ -15,7 +16,8 @@ class FablePageScene : public engine::Scene,
                        public FablePageLayer::IDelegate,
                        public VideoPlayerLayer::IDelegate,
                        public CollectionLayer::IDelegate,
-                       public FableDownloadUI::IDelegate {
+                       public FableDownloadUI::IDelegate,
+                       public SearchLayer::IDelegate {
 public:
     class IDelegate {
     public:
@@ -45,7 +47,7 @@ public:
     void ChangeToVideoPlayScene(const CUtlVector<NiPointer<VideoData>>& list, int id, int openerTag) override;
 
     void OnCollectionLayerExit() override;
-    void OnSearchLayerExit();
+    void OnSearchLayerExit() override;
     void OnDownloadingLayerExit() override;
     void OnVideoPlayerLayerExit(int tag) override;
     // The state's video list has arrived.

@@ -101,6 +101,7 @@ public:
     VideoItem* GetItemById(int id) const;
     bool IsSelectMode() const { return m_selectMode; }
     int GetShownCount() const { return m_shown.GetCount(); }
+    const VideoDataManager& GetShownData() const { return m_shown; }
     void SetOwner(IDelegate* owner) { m_owner = owner; }
 
     // The row size and the two cells' x by the device kind.

@@ -21,6 +21,10 @@
 #include "fable/FableDownloadUI.h"
 #include "fable/FablePage.h"
 #include "fable/FableWindow.h"
+#include "fable/SearchLayer.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/ui/widgets/EditBox.h"
+#include "vesk/Vesk.h"
 #include "fable/VideoPlayerLayer.h"
 #include "engine/ui/media/VideoPlayer.h"
 #include "engine/ui/widgets/LoadingBar.h"
@@ -813,6 +817,289 @@ TEST_F(FableDownloadsTest, SelectAllTogglesAndAConfirmedDeletionRemovesTasksAndF
     ASSERT_TRUE(TapIn(window, "none/btn"));
     engine::testing::runPasses(1);
     EXPECT_TRUE(Layer()->isVisible());
+}
+
+
+// ---- search ----
+
+std::string Named(int count, const std::vector<std::string>& names) {
+    std::string list = "[";
+    for (int id = 1; id <= count; ++id) {
+        list += (id > 1 ? "," : "") + Video(id, names[static_cast<size_t>(id - 1) % names.size()], id, id);
+    }
+    return list + "]";
+}
+
+// Twelve videos; "兔" is in 1, 4 and 7, "羊" in 2.
+const std::string kTwelve = Named(12, {"守株待兔", "亡羊补牢", "画蛇添足", "龟兔赛跑", "刻舟求剑", "井底之蛙",
+                                       "兔子舞", "狐假虎威", "叶公好龙", "对牛弹琴", "拔苗助长", "掩耳盗铃"});
+
+class FableSearchTest : public FableFavouritesTest {
+protected:
+    // Opens the library, then the search window; the hot list request stays unanswered.
+    SearchLayer* OpenSearch(const std::string& list = kTwelve) {
+        if (!page) {
+            FableLibraryTest::Open("Fable|10001|1|0", list);
+        }
+        EXPECT_TRUE(engine::testing::tap("Image_5/Button_2"));
+        engine::testing::runPasses(1);
+        return dynamic_cast<SearchLayer*>(page->GetScene()->getChildByTag(FablePageScene::kTagSearch));
+    }
+    static std::string Stored() {
+        return engine::KeyValueStore::getInstance()->getStringForKey(SearchLayer::HistoryKey(1));
+    }
+    // The texts of the shown history items, top first.
+    static std::string HistoryShown(SearchLayer* search) {
+        if (!Shown(search, "panelHistory")) {
+            return "hidden";
+        }
+        std::string out;
+        for (int i = 0; i < SearchLayer::kShownHistory + 1; ++i) {
+            engine::Node* item = engine::testing::findNode("history_" + std::to_string(i), search);
+            if (item) {
+                out += (out.empty() ? "" : " ") + Text(item, "txt");
+            }
+        }
+        return out;
+    }
+    static std::vector<int> Results(SearchLayer* search) {
+        std::vector<int> ids;
+        VideoItemList* list = search->GetResultList();
+        if (!list || !Shown(search, "panelResult")) {
+            return ids;
+        }
+        for (int i = 0; i < list->GetShownData().GetCount(); ++i) {
+            ids.push_back(list->GetShownData().GetDataByIndex(i)->m_id);
+        }
+        return ids;
+    }
+    // The hot ids laid out, left to right and row by row.
+    static std::vector<int> HotShown(SearchLayer* search) {
+        std::vector<int> ids;
+        engine::Node* panel = engine::testing::findNode("panelHot/panel", search);
+        for (engine::Node* item : panel->getChildren()) {
+            ids.push_back(std::atoi(item->getName().substr(4).c_str()));
+        }
+        return ids;
+    }
+    static void HotReply(SearchLayer* search, const std::string& body) {
+        const std::vector<char> bytes(body.begin(), body.end());
+        search->OnGotData(&bytes, "", FableUploadData::TYPE_HOT_LIST);
+    }
+};
+
+TEST_F(FableSearchTest, SearchesKeepAHistoryOfFiveWithoutSpacesOrDuplicates) {
+    SearchLayer* search = OpenSearch();
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(Layer()->isVisible());
+    EXPECT_EQ(HistoryShown(search), "hidden") << "nothing searched yet";
+    struct Case {
+        const char* text;
+        const char* stored;       // the store's value afterwards
+        std::vector<int> results;  // empty: "imgNone" shown
+    } cases[] = {
+        {" 兔 ", "兔", {1, 4, 7}},
+        {"守 株", "守株|兔", {1}},
+        {"兔", "兔|守株", {1, 4, 7}},  // moved to the front, not repeated
+        {"兔|羊", "兔|守株", {}},      // searched, but the stored form cannot hold it
+        {"   ", "兔|守株", {}},  // nothing happens: the note stays
+        {"羊", "羊|兔|守株", {2}},
+        {"蛙", "蛙|羊|兔|守株", {6}},
+        {"龙", "龙|蛙|羊|兔|守株", {9}},
+        {"熊", "熊|龙|蛙|羊|兔", {}},  // a sixth: the oldest shown drops out
+    };
+    for (const Case& c : cases) {
+        search->Search(c.text);
+        EXPECT_EQ(Stored(), c.stored) << c.text;
+        EXPECT_EQ(Results(search), c.results) << c.text;
+        EXPECT_EQ(Shown(search, "imgNone"), c.results.empty()) << c.text;
+        EXPECT_FALSE(Shown(search, "panelHot")) << c.text;
+        EXPECT_FALSE(Shown(search, "panelHistory")) << c.text;
+    }
+    // Back to the hot list: the history shows its first five.
+    ASSERT_TRUE(TapIn(search, "imgTop/btnDelete"));
+    EXPECT_TRUE(Shown(search, "panelHot"));
+    EXPECT_FALSE(Shown(search, "imgNone"));
+    EXPECT_EQ(HistoryShown(search), "熊 龙 蛙 羊 兔");
+    // A history item searches its entry, which moves to the front.
+    ASSERT_TRUE(TapIn(search, "history_3/btn"));
+    EXPECT_EQ(Results(search), (std::vector<int>{2}));
+    EXPECT_EQ(Stored(), "羊|熊|龙|蛙|兔");
+
+    // The history outlives the window and a reload of the store; it is per video type.
+    search->Close();
+    engine::testing::runPasses(1);
+    EXPECT_TRUE(Layer()->isVisible());
+    engine::KeyValueStore::getInstance()->reload();
+    search = OpenSearch();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(HistoryShown(search), "羊 熊 龙 蛙 兔");
+    EXPECT_EQ(SearchLayer::HistoryKey(3), "fable_search_history_3");
+    EXPECT_EQ(engine::KeyValueStore::getInstance()->getStringForKey(SearchLayer::HistoryKey(2)), "");
+    ASSERT_TRUE(TapIn(search, "panelHistory/btn"));
+    EXPECT_EQ(HistoryShown(search), "hidden");
+    EXPECT_EQ(Stored(), "");
+}
+
+TEST_F(FableSearchTest, TheReturnKeySearchesATenthOfASecondLaterUnlessATouchEndsTheEditing) {
+    SearchLayer* search = OpenSearch();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(engine::testing::typeInto("panelText", "兔"));
+    EXPECT_TRUE(search->IsEditing());
+    search->GetEditBox()->pressReturn();
+    engine::testing::advance(0.05);
+    EXPECT_TRUE(Results(search).empty()) << "not yet";
+    engine::testing::advance(0.1);
+    EXPECT_EQ(Results(search), (std::vector<int>{1, 4, 7}));
+
+    // A touch on the window between the return key and the search: nothing is searched.
+    ASSERT_TRUE(TapIn(search, "imgTop/btnDelete"));
+    ASSERT_TRUE(engine::testing::typeInto("panelText", "羊"));
+    search->GetEditBox()->pressReturn();
+    engine::testing::tapAt(engine::Vec2(1100, 5));
+    EXPECT_FALSE(search->IsEditing());
+    engine::testing::advance(0.3);
+    EXPECT_TRUE(Results(search).empty());
+    EXPECT_EQ(Stored(), "兔");
+    // The search button searches what is typed.
+    ASSERT_TRUE(TapIn(search, "imgTop/btnSearch"));
+    EXPECT_EQ(Results(search), (std::vector<int>{2}));
+}
+
+TEST_F(FableSearchTest, TheHotListTakesTheServiceIdsFirstThenRandomDraws) {
+    SearchLayer* search = OpenSearch();
+    ASSERT_TRUE(search);
+    m_transport->Push("Seach/Get", RecordingTransport::Reply(200, "[{\"videoid\":5},{\"videoid\":3}]"));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Paths().back(), "Seach/Get?type=1");
+    std::vector<int> shown = HotShown(search);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 2), (std::vector<int>{5, 3}));
+    EXPECT_EQ(search->GetHotIds().Count(), 0) << "the service's ids serve the first list only";
+
+    // The ids a seed draws after `ids`: positions in the library (ids are positions + 1), a repeat lost.
+    auto draws = [](uint32_t seed, std::vector<int> ids) {
+        Vesk::SeedRandomEngines(seed);
+        for (int drawn = static_cast<int>(ids.size()); drawn < SearchLayer::kHotCount; ++drawn) {
+            const int id = Vesk::RandomLong(0, 11) + 1;
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    };
+    uint32_t repeating = 1;  // a seed whose seven draws repeat an id
+    while (draws(repeating, {2, 9, 11}).size() == 10) {
+        ++repeating;
+    }
+    for (uint32_t seed : {0u, repeating}) {
+        SCOPED_TRACE(seed);
+        const std::vector<int> expected = draws(seed, {2, 9, 11});
+        Vesk::SeedRandomEngines(seed);
+        // A repeated id, an object without "videoid" and a text are passed over.
+        HotReply(search, "[{\"videoid\":2},{\"videoid\":9},{\"videoid\":2},{\"videoid\":11},{\"id\":4},\"x\"]");
+        EXPECT_EQ(HotShown(search), expected);
+        const std::vector<int> redraw = draws(seed + 100, {});
+        Vesk::SeedRandomEngines(seed + 100);
+        ASSERT_TRUE(TapIn(search, "panelHot/btn"));
+        EXPECT_EQ(HotShown(search), redraw) << "another list: draws only";
+    }
+    EXPECT_LT(draws(repeating, {2, 9, 11}).size(), 10u);
+
+    // A hot item plays its video, and the search hit goes to the service.
+    const int hot = HotShown(search).front();
+    ASSERT_TRUE(TapIn(search, "hot_" + std::to_string(hot) + "/btn"));
+    engine::testing::advance(0.1);
+    VideoPlayerLayer* player = VideoPlayerLayer::GetLivePlayer();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->GetCurrentId(), hot);
+    EXPECT_EQ(player->getTag(), FablePageScene::kTagSearch);
+    EXPECT_FALSE(search->isVisible());
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Paths().back(), "Seach/Post");
+    EXPECT_EQ(m_transport->Calls().back().body, "=" + std::to_string(hot));
+}
+
+TEST_F(FableSearchTest, HotItemsFillRowsOfThePanelWidthUpToFiveAndTheHistoryGoesBelow) {
+    // Twelve names of twenty characters: buttons of 480 points, two to a row.
+    SearchLayer* search = OpenSearch(Named(12, {"一二三四五六七八九十一二三四五六七八九十"}));
+    ASSERT_TRUE(search);
+    std::string all;
+    for (int id = 1; id <= 12; ++id) {
+        all += std::string(all.empty() ? "[" : ",") + "{\"videoid\":" + std::to_string(id) + "}";
+    }
+    HotReply(search, all + "]");
+    EXPECT_EQ(HotShown(search), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << "no draw; a sixth row is left out";
+    auto at = [&](int id) { return engine::testing::findNode("hot_" + std::to_string(id), search)->getPosition(); };
+    auto* button = engine::testing::findNode("hot_1/btn", search);
+    EXPECT_EQ(button->getContentSize(), engine::Size(480, 52)) << "the text and 40 by 30";
+    // Panel 1136 by 240; rows open 20 below the top and 20 below each other.
+    EXPECT_EQ(at(1), engine::Vec2(260, 194));
+    EXPECT_EQ(at(2), engine::Vec2(760, 194));
+    EXPECT_EQ(at(3), engine::Vec2(260, 122));
+    EXPECT_EQ(at(10), engine::Vec2(760, -94));
+    // The history panel's top lies 50 below the last row (whose top is 308 below the hot panel's top at 500).
+    search->Search("一二");
+    ASSERT_TRUE(TapIn(search, "imgTop/btnDelete"));
+    auto* history = engine::testing::findNode("panelHistory", search);
+    EXPECT_EQ(history->getPositionY(), 500 - (308 + 52 + 50) - 285);
+    engine::Node* first = engine::testing::findNode("history_0", search);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getPosition(), engine::Vec2(250, 250 - 15)) << "half the button across, half of it down";
+}
+
+TEST_F(FableSearchTest, AnEmptyLibraryDrawsNothing) {
+    FableLibraryTest::Open("Fable|10001|1|0", "[]");
+    page->GetVideoList().SetDataList(CUtlVector<NiPointer<VideoData>>());  // the user's lists named videos too
+    SearchLayer* search = OpenSearch();
+    ASSERT_TRUE(search);
+    Vesk::SeedRandomEngines(3);
+    const int next = Vesk::RandomLong(0, 1000);
+    Vesk::SeedRandomEngines(3);
+    HotReply(search, "[]");
+    EXPECT_TRUE(HotShown(search).empty());
+    EXPECT_EQ(Vesk::RandomLong(0, 1000), next) << "no draw was made";
+    auto* history = engine::testing::findNode("panelHistory", search);
+    EXPECT_EQ(history->getPositionY(), -history->getContentSize().height);
+    search->Search("兔");
+    EXPECT_TRUE(Shown(search, "imgNone"));
+    ASSERT_TRUE(TapIn(search, "imgNone/btn"));
+    engine::testing::runPasses(1);
+    EXPECT_EQ(page->GetScene()->getChildByTag(FablePageScene::kTagSearch), nullptr);
+}
+
+// Cells of the results of a closed window no longer listen: a video of an earlier search, liked later in the
+// main list, tells only the main list's cell.
+TEST_F(FableSearchTest, CellsOfEarlierResultsHearNothingOnceTheWindowCloses) {
+    SearchLayer* search = OpenSearch();
+    ASSERT_TRUE(search);
+    search->Search("兔");
+    search->Search("羊");  // 1, 4 and 7 are filtered out of the results now
+    NiPointer<VideoData> one = page->GetVideoList().GetData(1);
+    EXPECT_EQ(one->GetDelegateCount(), 2);
+    search->Close();
+    engine::testing::runPasses(2);
+    EXPECT_EQ(one->GetDelegateCount(), 1);
+    m_transport->Push("Collection/AddLog", RecordingTransport::Reply(200, "{\"Video\":{\"Id\":1,\"CollectionNum\":2}}"));
+    ASSERT_TRUE(engine::testing::tap("video_1/video/checkCollect"));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(one->m_collected);
+    EXPECT_EQ(TipText(), "收藏成功");
+}
+
+TEST_F(FableSearchTest, ALikeFromTheResultsThatFailsIsTakenBack) {
+    SearchLayer* search = OpenSearch();
+    ASSERT_TRUE(search);
+    search->Search("羊");
+    m_transport->Push("Praise/AddLog", RecordingTransport::Reply(500, "x"));
+    auto* like = engine::testing::find<engine::ui::CheckBox>("checkLike", search->GetResultList()->GetItemById(2));
+    ASSERT_TRUE(like);
+    ASSERT_TRUE(TapIn(search, "video_2/video/checkLike"));
+    EXPECT_TRUE(like->isSelected());
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_FALSE(like->isSelected());
+    EXPECT_FALSE(page->GetVideoList().GetData(2)->m_praised);
+    EXPECT_EQ(TipText(), "点赞失败,请稍后再试");
 }
 
 }  // namespace
