@@ -13,7 +13,7 @@ using hostrun::Joined;
 using hostrun::MissingInOrder;
 using hostrun::RunHost;
 
-TEST(FableScriptTest, TheMainListThePlayerFavouritesAndDownloadsThenTheLibraryCloses) {
+TEST(FableScriptTest, TheMainListThePlayerFavouritesSearchAndDownloadsThenTheLibraryCloses) {
     engine::testing::TempDir scratch;
     const HostRun run = RunHost({"--param", "Fable|10001|1|0", "--writable", scratch.path(), "--script",
                                  testsupport::SourcePath("tools/host/scripts/fable.txt")},
@@ -61,6 +61,18 @@ TEST(FableScriptTest, TheMainListThePlayerFavouritesAndDownloadsThenTheLibraryCl
                               "确定要删除吗？",
                               "devserver: video Collection/DelLogs 101,102",
                               "name=\"none\" tag=-1 visible=yes",
+                              "name=\"\" tag=1 visible=yes",
+                              // search
+                              "devserver: video Seach/Get",
+                              "text=\"画蛇添足\"",  // the service's first hot video
+                              "name=\"panelResult\" tag=-1 visible=yes",
+                              "name=\"imgNone\" tag=-1 visible=no",
+                              "devserver: video Seach/Post 101",
+                              "host call: requestOrientation(landscape)",
+                              "video: COMPLETED",
+                              "host call: requestOrientation(portrait)",
+                              "tag=5 visible=yes",  // the search window again
+                              "text=\"兔\"",       // its history
                               "name=\"\" tag=1 visible=yes",
                               // the download list
                               "name=\"btnEdit\" tag=-1 visible=yes",

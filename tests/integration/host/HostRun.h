@@ -30,8 +30,9 @@ struct HostRun {
     std::string errors;  // what the host logged to standard error
 };
 
-// Runs the host from the source folder with standard input closed, for at most kRunSeconds.
-inline HostRun RunHost(const std::vector<std::string>& args, const engine::testing::TempDir& scratch) {
+// Runs the host from the source folder with standard input closed, for at most `seconds`.
+inline HostRun RunHost(const std::vector<std::string>& args, const engine::testing::TempDir& scratch,
+                       int seconds = kRunSeconds) {
     HostRun run;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -59,7 +60,7 @@ inline HostRun RunHost(const std::vector<std::string>& args, const engine::testi
         return run;
     }
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool ended = false;
     while (!ended) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

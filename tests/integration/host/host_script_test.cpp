@@ -310,10 +310,12 @@ TEST_F(HostScriptTest, TheReadingModulesDayActivityOpensTheBookAndLeavesWithIt) 
 
 namespace {
 
-TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsThenTheReadingModule) {
+TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsTheReadingModuleThenTheVideoLibrary) {
+    // The library's videos play to their ends in real time: the road takes longer than one module's script.
+    constexpr int kRoadSeconds = 240;
     const HostRun run = RunHost({"--param", "RudaDaZeZevu|10001", "--script",
                                  testsupport::SourcePath("tools/host/scripts/main_road.txt")},
-                                scratch);
+                                scratch, kRoadSeconds);
     EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
     EXPECT_EQ(MissingInOrder(run.lines, {"host: start parameter \"RudaDaZeZevu|10001\"",
                                          "http: GET /gamegroupinterface/GetGradeVersionList.ashx 200",
@@ -323,6 +325,11 @@ TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsThenTheReadingModule) {
                                          "devserver: GET package 12",
                                          "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=12 userid=10001 typeid=2 star=3",
                                          "devserver: GET package 13",
+                                         "devserver: video token 10001", "收藏成功",
+                                         "host call: requestOrientation(landscape)", "video: COMPLETED",
+                                         "devserver: video Collection/DelLogs 101,102",
+                                         "devserver: video Seach/Post 101",
+                                         "name=\"btnPlayer\" tag=107 visible=yes",
                                          "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
               "")
         << Joined(run.lines);
