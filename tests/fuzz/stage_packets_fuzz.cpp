@@ -1,64 +1,59 @@
-// Feeds arbitrary stage packets to a stage's player and NPC managers, with no scene. The first byte picks
-// the opcode (player list, join, leave, start moving, stop, moving update, NPC command; bit 7 takes the iPad
-// form of the start), the next four are the sub-command, the rest is the body. Each input runs on fresh
-// managers that keep what earlier packets of the same input listed: an input may hold several packets,
-// each behind a 16-bit length.
+// Feeds arbitrary stage packets to a stage with no view through its packet entry, with a signed-in actor
+// whose own player the enter reply places. The first byte picks one of the stage's eleven opcodes, the next
+// four are the sub-command, the rest is the body. Each input runs on a fresh stage that keeps what earlier
+// packets of the same input listed: an input may hold several packets, each behind a 16-bit length.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "QuietSpew.h"
+#include "engine/testing/TestKit.h"
+#include "game/Game.h"
+#include "network/PacketHandler.h"
+#include "player/Actor.h"
 #include "public/network/packet/PacketBase.h"
-#include "stage/NpcManager.h"
-#include "stage/PlayerManager.h"
+#include "stage/BasicStage.h"
 
 namespace {
 
-const uint32_t kOpcodes[] = {0x145A8D, 0x145A85, 0x145A86, 0x145A04, 0x145A05, 0x145A06, 0x145A08};
+// The first seven in the order of the earlier corpus (player list to NPC command).
+const uint32_t kOpcodes[] = {0x145A8D, 0x145A85, 0x145A86, 0x145A04, 0x145A05, 0x145A06,
+                             0x145A08, 0x145A02, 0x145A07, 0x145A0C, 0x145A0D};
 
-void Feed(PlayerManager& players, NpcManager& npcs, uint8_t selector, uint32_t sub, const uint8_t* body,
-          std::size_t size) {
-    const uint32_t opcode = kOpcodes[(selector & 0x7f) % (sizeof kOpcodes / sizeof kOpcodes[0])];
-    PacketBase packet(opcode, sub);
+// The stage state's part: what the stage asks of it goes nowhere.
+class Parent : public GameState::IDelegate {
+public:
+    void ChangeState(const std::string&, int, int) override {}
+    void ChangeState(const std::string&, const std::string&, const std::string&) override {}
+    void RunCmd(const std::string&, int) override {}
+    void SendPacket(PacketBase&) override {}
+    void AddPacketHandler(NiPointer<PacketHandler>) override {}
+    void RemovePacketHandler(NiPointer<PacketHandler>) override {}
+    void ChangeScene(void*, int) override {}
+};
+
+void Feed(BasicStage& stage, uint8_t selector, uint32_t sub, const uint8_t* body, std::size_t size) {
+    PacketBase packet(kOpcodes[selector % (sizeof kOpcodes / sizeof kOpcodes[0])], sub);
     if (size > 0) {
         packet.GetBody().Put(body, static_cast<int>(size));
     }
-    switch (opcode) {
-        case 0x145A8D:
-            players.OnScenePlayerList(packet);
-            break;
-        case 0x145A85:
-            players.OnAddPlayerToScene(packet);
-            break;
-        case 0x145A86:
-            players.OnRemovePlayerFromScene(packet);
-            break;
-        case 0x145A04:
-            if (selector & 0x80) {
-                players.OnPlayerStartMovingOfIPad(packet);
-            } else {
-                players.OnPlayerStartMoving(packet);
-            }
-            break;
-        case 0x145A05:
-            players.OnPlayerStopMoving(packet);
-            break;
-        case 0x145A06:
-            players.OnPlayerUpdateMoving(packet);
-            break;
-        default:
-            npcs.OnNpcCmd(packet);
-            break;
-    }
+    stage.OnPacketArrived(packet);
     // Walks that the packets started take a few steps.
-    players.OnUpdate(0.5f);
+    stage.Update(0.5f);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    PlayerManager players;
-    NpcManager npcs;
+    static Actor* const actor = [] {
+        NiPointer<Actor> made = new Actor();
+        made->SetUserId(10001);
+        Game::Instance()->SetPlayer(made);
+        return made.operator->();
+    }();
+    static Parent parent;
+    NiPointer<BasicStage> stage = new BasicStage(&parent, 100006);
+    stage->OnInit();
     std::size_t at = 0;
     while (size - at >= 7) {
         const uint8_t selector = data[at];
@@ -67,8 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const std::size_t length = data[at + 5] | (data[at + 6] << 8);
         at += 7;
         const std::size_t take = length < size - at ? length : size - at;
-        Feed(players, npcs, selector, sub, data + at, take);
+        Feed(*stage, selector, sub, data + at, take);
         at += take;
+    }
+    stage->OnShutdown();
+    // What the stage handed to the engine thread (a dialog's answer, say) runs and goes.
+    engine::testing::runPasses(1);
+    // A stage that has shut down is no one's current stage.
+    if (actor->GetStage() != nullptr) {
+        __builtin_trap();
     }
     return 0;
 }

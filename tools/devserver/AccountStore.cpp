@@ -126,8 +126,8 @@ void EncodeLogInRecord(const Account& a, CUtlBuffer& out) {
     out.PutUTF(a.name);
 }
 
-void EncodePlayerRecord(const Account& a, int serverTime, CUtlBuffer& out) {
-    // The player block.
+void EncodeScenePlayer(const Account& a, int x, int y, const std::string& facing, const Buddy* buddy,
+                       CUtlBuffer& out) {
     out.PutInt(a.userId);
     out.PutUTF(std::to_string(a.userId));
     out.PutUTF(a.name);
@@ -143,10 +143,18 @@ void EncodePlayerRecord(const Account& a, int serverTime, CUtlBuffer& out) {
     out.PutInt(a.body);
     out.PutInt(a.title);
     out.PutInt(a.logInValue);
-    out.PutInt(a.x);
-    out.PutInt(a.y);
-    out.PutUTF(a.facing);
-    out.PutInt(0);  // no buddy
+    out.PutInt(x);
+    out.PutInt(y);
+    out.PutUTF(facing);
+    out.PutInt(buddy ? 1 : 0);
+    if (buddy) {
+        out.PutUTF(buddy->text);
+        for (int value : buddy->values) out.PutInt(value);
+    }
+}
+
+void EncodePlayerRecord(const Account& a, int serverTime, CUtlBuffer& out) {
+    EncodeScenePlayer(a, a.x, a.y, a.facing, nullptr, out);
     // The rest of the record.
     for (int i = 0; i < 4; ++i) out.PutInt(0);
     out.PutUTF("");

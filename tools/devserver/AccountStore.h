@@ -73,7 +73,16 @@ private:
 // The one encoder of the records the game server sends for an account, in the app's wire form.
 // The sign-in record: fourteen texts (what follows the sign-in reply's user id).
 void EncodeLogInRecord(const Account& account, CUtlBuffer& out);
-// The player record of world entry, with the server's Unix time in it.
+// A figure's company, sent with its player record.
+struct Buddy {
+    std::string text;
+    int values[13] = {};
+};
+// The player record of a figure in a scene: the account at that place and facing, with its buddy or none.
+void EncodeScenePlayer(const Account& account, int x, int y, const std::string& facing, const Buddy* buddy,
+                       CUtlBuffer& out);
+// The player record of world entry, with the server's Unix time in it: the scene player record at the
+// account's own place, then the actor's fields.
 void EncodePlayerRecord(const Account& account, int serverTime, CUtlBuffer& out);
 // The bodies of the player-data replies.
 void EncodePackages(const Account& account, CUtlBuffer& out);

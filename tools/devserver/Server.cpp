@@ -14,6 +14,7 @@
 #include "ReadingModule.h"
 #include "ServerConfigModule.h"
 #include "SessionModule.h"
+#include "StageModule.h"
 #include "StaticFilesModule.h"
 #include "VideoAssetsModule.h"
 #include "VideoModule.h"
@@ -58,6 +59,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<EventServiceModule>());
     modules_.push_back(std::make_unique<RanksModule>());
     modules_.push_back(std::make_unique<SiteModule>());
+    modules_.push_back(std::make_unique<StageModule>());
 }
 
 Server::~Server() { Stop(); }

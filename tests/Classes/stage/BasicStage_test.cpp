@@ -13,6 +13,7 @@
 
 namespace {
 
+using stagetest::BigYardStage;
 using stagetest::Floats;
 using stagetest::Ints;
 using stagetest::kLocalUser;
@@ -21,23 +22,9 @@ using stagetest::RecordingHandler;
 using stagetest::Sent;
 using stagetest::TestStage;
 
-constexpr int kBigYard = 900009;
 constexpr int kBoyBody = 10600127;
 constexpr uint32_t kEnter = 0x125A02;
 constexpr uint32_t kNpcRequest = 0x125A08;
-
-// The big yard (2272 x 1280) has a pond from (800, 400) to (1400, 800) with a walkable island from
-// (1050, 550) to (1150, 650) in it.
-class BigYardStage : public TestStage {
-public:
-    class View : public StageScene {
-    public:
-        ENGINE_CREATE_FUNC(View)
-        engine::Node* LoadScene(int) override { return StageScene::LoadScene(kBigYard); }
-    };
-    BigYardStage(GameState::IDelegate* parent, std::vector<std::string>* log) : TestStage(parent, kBigYard, true, log) {}
-    engine::Scene* CreateScene() override { return CreateSceneWithView(View::create()); }
-};
 
 std::string EnterBody(int x, int y, const std::string& facing) {
     CUtlBuffer b;
@@ -71,7 +58,7 @@ protected:
         stage->OnInit();
     }
     void OpenBigYard() {
-        stage = new BigYardStage(&parent, &log);
+        stage = new BigYardStage(&parent, stagetest::kBigYard, &log);
         stage->OnInit();
     }
     // The enter reply; a shown scene runs.

@@ -42,6 +42,7 @@ constexpr int kManorA = 900005;
 constexpr int kManorB = 900006;
 constexpr int kOtherA = 900007;
 constexpr int kOtherB = 900008;
+constexpr int kBigYard = 900009;
 
 struct Sent {
     uint32_t opcode;
@@ -73,6 +74,17 @@ inline std::string Floats(std::initializer_list<float> values) {
         out.append(bytes, 4);
     }
     return out;
+}
+
+// The fixture configuration and scenes before the app's resources, the app's folder root, a 1136 x 640
+// window.
+inline void UseStageFixtures() {
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(testsupport::SourcePath(""));
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {"tests/fixtures", "tests/fixtures/stage", "res", "res/stage/cursor"});
+    ResourceUtil::setFileNamePath("res/");
+    GameConfigUtil::Clear();
+    engine::testing::installView({1136, 640}, {1136, 640});
 }
 
 // A socket module's part: what reaches it by name, what it sends, and its dispatcher.
@@ -146,6 +158,20 @@ private:
     std::vector<std::string>* m_log;
 };
 
+// A stage of any scene id that shows the big yard, the size of the hub (2272 x 1280): a pond from
+// (800, 400) to (1400, 800) with a walkable island from (1050, 550) to (1150, 650) in it.
+class BigYardStage : public TestStage {
+public:
+    class View : public StageScene {
+    public:
+        ENGINE_CREATE_FUNC(View)
+        engine::Node* LoadScene(int) override { return StageScene::LoadScene(kBigYard); }
+    };
+    BigYardStage(GameState::IDelegate* parent, int sceneId, std::vector<std::string>* log)
+        : TestStage(parent, sceneId, true, log) {}
+    engine::Scene* CreateScene() override { return CreateSceneWithView(View::create()); }
+};
+
 // Records what a stage registers with its handler.
 class RecordingHandler : public PacketHandler {
 public:
@@ -164,12 +190,7 @@ public:
 class SpineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(testsupport::SourcePath(""));
-        engine::FileUtils::getInstance()->setSearchPaths(
-            {"tests/fixtures", "tests/fixtures/stage", "res", "res/stage/cursor"});
-        ResourceUtil::setFileNamePath("res/");
-        GameConfigUtil::Clear();
-        engine::testing::installView({1136, 640}, {1136, 640});
+        UseStageFixtures();
         host::EngineJavaHelper::Clear();
         host::EngineJavaHelper::Register();
         engine::android::registerNatives();

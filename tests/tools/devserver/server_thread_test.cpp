@@ -123,7 +123,10 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
         EXPECT_EQ(owners[opcode], "player-data") << std::hex << opcode;
     }
     EXPECT_EQ(owners[0x126600u], "ranks");
-    EXPECT_EQ(owners.size(), 9u);
+    for (std::uint32_t opcode : {0x125A01u, 0x125A02u, 0x125A03u, 0x125A04u, 0x125A08u, 0x125A0Du}) {
+        EXPECT_EQ(owners[opcode], "stage") << std::hex << opcode;
+    }
+    EXPECT_EQ(owners.size(), 15u);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
