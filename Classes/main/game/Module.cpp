@@ -12,6 +12,7 @@
 #include "network/Opcodes.h"
 #include "public/network/packet/PacketBase.h"
 #include "stage/BasicStage.h"
+#include "stage/StageState.h"
 #include "util/GameConfigUtil.h"
 #include "util/MessageBoxUtil.h"
 #include "util/NetworkToolUtil.h"
@@ -33,7 +34,8 @@ const char* const kOK = "好";
 std::vector<Module::StepRow> BuiltInSteps() {
     return {
         {"EnterWorld", "World", nullptr, nullptr},
-        {"EnterScene", "StageState", nullptr, nullptr},
+        {"EnterScene", "StageState",
+         [](Module& parent, int, int) { return NiPointer<GameState>(new StageState(&parent)); }, nullptr},
         {"EnterDungeon", "Dungeon", nullptr, nullptr},
         {"Classroom", "Classroom", nullptr, nullptr},
     };

@@ -460,7 +460,7 @@ TEST_F(ModuleTest, EmptyFactoriesSayTheirStateIsNotBuiltAndChangeNothing) {
     GameState* classroom = module->GetCurrentStep();
     ASSERT_NE(classroom, nullptr);
     const std::pair<const char*, const char*> empty[] = {
-        {"EnterWorld", "World"}, {"EnterScene", "StageState"}, {"EnterDungeon", "Dungeon"}, {"StartLogin", "Login"}};
+        {"EnterWorld", "World"}, {"EnterDungeon", "Dungeon"}, {"StartLogin", "Login"}};
     for (const auto& row : empty) {
         SCOPED_TRACE(row.first);
         testsupport::SpewCapture spew;

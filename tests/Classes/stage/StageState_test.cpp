@@ -10,6 +10,7 @@
 #include "SpewCapture.h"
 #include "StageSpineKit.h"
 #include "engine/2d/Layer.h"
+#include "game/Module.h"
 #include "stage/EnterStage.h"
 #include "util/ModalAlertDialog.h"
 
@@ -235,6 +236,15 @@ TEST_F(StageStateTest, TheStageTableTakesAndDropsFactories) {
     EXPECT_EQ(StageState::CreateStage(&parent, 123), nullptr);
     StageState::ResetStageTable();
     EXPECT_EQ(StageState::GetStageTable().count(kYard), 0u);
+}
+
+TEST_F(StageStateTest, ASocketModuleMakesItForEnterScene) {
+    NiPointer<game::Module> module = new game::Module(&parent);
+    NiPointer<GameState> made;
+    for (const game::Module::StepRow& row : game::Module::GetStepTable()) {
+        if (row.name == "EnterScene" && row.make) made = row.make(*module, 0, 0);
+    }
+    EXPECT_NE(dynamic_cast<StageState*>(static_cast<GameState*>(made)), nullptr);
 }
 
 }  // namespace
