@@ -1,11 +1,12 @@
-// Bytes as a picture book's config.json: through the reader, the catalog look-up, the quiz's questions and
-// the package path rule for every text in it; never a crash, a hang or a name that leaves the package.
+// Bytes as a picture book's config.json: through the reader, the catalog look-up, the quiz's questions, the
+// cards and the package path rule for every text in it; never a crash, a hang or a name that leaves the package.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "QuietSpew.h"
+#include "tolvane/reading/CardPage.h"
 #include "tolvane/reading/HomePage.h"
 #include "tolvane/reading/PackagePath.h"
 #include "tolvane/reading/QuizPage.h"
@@ -43,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& question : quiz->ReadQuestions()) {
                 if (question.images.size() > 4 || question.images.size() != question.sounds.size() ||
                     question.images.size() != question.texts.size()) {
+                    std::abort();
+                }
+            }
+        }
+        if (id == 2 && entry) {
+            NiPointer<tolvane::reading::CardPage> cards =
+                new tolvane::reading::CardPage(nullptr, entry, kPak + "/", 1, "1");
+            const auto read = cards->ReadCards();
+            if (read.size() > 3) {
+                std::abort();
+            }
+            for (const auto& card : read) {
+                if (card.letterImages.size() > 3 || card.letterImages.size() != card.letterSounds.size()) {
                     std::abort();
                 }
             }

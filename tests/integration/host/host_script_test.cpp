@@ -205,18 +205,33 @@ TEST_F(HostScriptTest, TheReadingModulesWeekFromTodayToAnEarlierWeekItsBooksAndO
                               "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=12 userid=10001 typeid=2 star=3",
                               "> tap-at 760 270", "> tap-at 760 270", "scene: Scene",
                               "show: IconNode name=\"gc_action\" tag=-1 visible=yes",
+                              "12//pak/card/c0.mp3", "show: Layer name=\"yindao2\" tag=-1 visible=yes",
+                              "12//pak/card/c0_l0.mp3", "12//pak/card/c0_l0.mp3",
+                              "sound: tolvane/reading2/card/bingbing.mp3", "12//pak/card/c1.mp3",
+                              "12//pak/card/c1_l1.mp3", "12//pak/card/c2.mp3", "12//pak/card/c2_l2.mp3",
+                              "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=12 userid=10001 typeid=3 star=3",
+                              "> tap-at 760 270", "scene: Scene", "show: Node name=\"lock_4\" tag=2",
                               "http: GET /flash/tamor/newqrlm/13/game/pak.zip 200 ",
                               "show: Text name=\"txt\" tag=-1 visible=yes text=\"小蝌蚪找妈妈\"",
                               "show: Text name=\"txtQuestion\" tag=-1 visible=yes text=\"小蝌蚪在找谁？\"",
                               "sound: ", "image/fail.mp3", "image/success.mp3",
                               "show: Text name=\"txtQuestion\" tag=-1 visible=yes text=\"小蝌蚪的妈妈是谁？\"",
                               "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=13 userid=10001 typeid=2 star=3",
+                              "13//pak/card/c0.mp3", "show: Text name=\"txt\" tag=-1 visible=yes text=\"蝌蚪\"",
+                              "13//pak/card/c1.mp3",
+                              "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=13 userid=10001 typeid=3 star=3",
+                              "devserver: GET /IOS/NewQRLMReadUserStar rid=13 userid=10001",
                               "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
               "")
         << Joined(run.lines);
     EXPECT_EQ(Joined(run.lines).find("cook.html?"), std::string::npos) << "pages are printed without their query";
     EXPECT_EQ(Count(run.lines, "host call: APIDelegate(playvideo, "), "2") << "play is usable after the host's exit";
     EXPECT_EQ(Count(run.lines, "host call: APIDelegate(play_video, http://127.0.0.1:"), "1") << "the book's video";
+    size_t intros = 0;
+    for (const std::string& line : run.lines) {
+        intros += line.rfind("sound: ", 0) == 0 && line.find("12//pak/card/c1.mp3") != std::string::npos;
+    }
+    EXPECT_EQ(intros, 1u) << "swiping back and forth does not repeat the newest page's intro";
 }
 
 TEST_F(HostScriptTest, TheLessonsRoadFromThePickerToAStarAndOut) {
@@ -324,6 +339,7 @@ TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsTheReadingModuleThenTheVideoLibr
                                          "devserver: GET /IOS/NewQRLMListByWeekID wid=119 userid=10001",
                                          "devserver: GET package 12",
                                          "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=12 userid=10001 typeid=2 star=3",
+                                         "devserver: GET /IOS/NewQRLMReadUserStarAdd rid=12 userid=10001 typeid=3 star=3",
                                          "devserver: GET package 13",
                                          "devserver: video token 10001", "收藏成功",
                                          "host call: requestOrientation(landscape)", "video: COMPLETED",

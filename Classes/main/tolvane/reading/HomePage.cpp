@@ -15,6 +15,7 @@
 #include "strings/JsonDepth.h"
 #include "tolvane/ReplyFields.h"
 #include "tolvane/reading/ActivityFiles.h"
+#include "tolvane/reading/CardPage.h"
 #include "tolvane/reading/HomePageUI.h"
 #include "tolvane/reading/PackagePath.h"
 #include "tolvane/reading/QuizPage.h"
@@ -184,9 +185,13 @@ void HomePage::ChangeState(const std::string& name, int a, int b) {
             Warning("%s: the activity's folder is not in the package\n", page.name);
             return;
         }
+        const std::string pak = GetStorePath() + "/pak/";
         if (page.id == 1) {
-            m_children.SetGameState(NiPointer<GameState>(
-                new QuizPage(this, entry, GetStorePath() + "/pak/", m_rid, m_userId)));
+            m_children.SetGameState(NiPointer<GameState>(new QuizPage(this, entry, pak, m_rid, m_userId)));
+            return;
+        }
+        if (page.id == 2) {
+            m_children.SetGameState(NiPointer<GameState>(new CardPage(this, entry, pak, m_rid, m_userId)));
             return;
         }
         // The other activity pages come later.

@@ -13,6 +13,7 @@
 #include "engine/ui/layout/Timeline.h"
 #include "engine/ui/widgets/Text.h"
 #include "engine/ui/widgets/Widget.h"
+#include "tolvane/reading/Curtain.h"
 #include "tolvane/reading/MadeLayer.h"
 #include "util/IconNode.h"
 #include "util/ResourceUtil.h"
@@ -25,13 +26,8 @@ namespace {
 const char* const kFolder = "tolvane/reading2/quiz";
 const char* const kRight = "tolvane/reading2/quiz/right.mp3";
 const char* const kWrong = "tolvane/reading2/quiz/wrong.mp3";
-const char* const kCurtain = "tolvane/reading2/gc.png";
-const char* const kEnterCurtain = "enter_action";
-const char* const kExitCurtain = "exit_action";
-constexpr float kCurtainTravel = 1816.0f;
 constexpr int kGuideZ = 100;
 constexpr int kEndZ = 50;
-constexpr int kCurtainZ = 200;
 // Where the flags end, right to left, 75 points apart.
 constexpr float kFlagX[] = {1275, 1200, 1125};
 
@@ -179,19 +175,7 @@ void QuizPage::UI2::SetCurrentFlag() {
 }
 
 void QuizPage::UI2::EnterAction() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    IconNode* curtain = IconNode::create();
-    curtain->LoadFromLocal(kCurtain);
-    curtain->setName(kEnterCurtain);
-    curtain->setPosition(engine::Vec2(win.width / 2, win.height / 2));
-    addChild(curtain, kCurtainZ);
-    curtain->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.2f),
-         engine::MoveTo::create(0.3f, engine::Vec2(win.width / 2 + kCurtainTravel, win.height / 2)),
-         engine::CallFunc::create([this] {
-             removeChildByName(kEnterCurtain);
-             InitQuiz();
-         })}));
+    Curtain::Open(this, "enter_action", [this] { InitQuiz(); });
 }
 
 void QuizPage::UI2::ExitAction() {
@@ -200,15 +184,7 @@ void QuizPage::UI2::ExitAction() {
         return;
     }
     m_leaving = true;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    IconNode* curtain = IconNode::create();
-    curtain->LoadFromLocal(kCurtain);
-    curtain->setName(kExitCurtain);
-    curtain->setPosition(engine::Vec2(win.width / 2 - kCurtainTravel, win.height / 2));
-    addChild(curtain, kCurtainZ);
-    curtain->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(0.3f, engine::Vec2(win.width / 2, win.height / 2)), engine::DelayTime::create(0.2f),
-         engine::CallFunc::create([this] { Back(); })}));
+    Curtain::Close(this, "exit_action", [this] { Back(); });
 }
 
 int QuizPage::UI2::OptionCount() const {
