@@ -131,6 +131,11 @@ std::string EventServiceModule::PasswordOf(int userId) const {
     return it == passwords_.end() ? std::string() : it->second;
 }
 
+std::vector<EventServiceModule::Person> EventServiceModule::PeopleOfPhone(const std::string& phone) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return PeopleOf(phone);
+}
+
 bool EventServiceModule::Registered(const std::string& phone) const {
     if (phones_.count(phone)) {
         return true;

@@ -40,7 +40,7 @@ public:
     // "138****8000".
     static std::string Masked(const std::string& phone);
 
-private:
+    // One account of a phone number.
     struct Person {
         int userId = 0;
         std::string name;
@@ -49,6 +49,10 @@ private:
         bool teacher = false;
         bool fromBackup = false;
     };
+    // The accounts a phone number signs in as, registered ones included; any thread.
+    std::vector<Person> PeopleOfPhone(const std::string& phone) const;
+
+private:
     using Parts = boost::property_tree::ptree;
 
     bool Load(const std::string& text, std::string& error);

@@ -36,10 +36,6 @@ bool PlayerDataModule::Install(Registry& registry, std::string& error) {
     } else if (!store_.Load(path, error)) {
         return false;
     }
-    if (!store_.Accounts().empty()) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (defaultAccount_ == 0) defaultAccount_ = store_.Accounts().front().userId;
-    }
     registry.OnConnect([this](Connection& c) { OnConnect(c); });
     registry.OnDisconnect([this](Connection& c) { connections_.erase(c.Id()); });
     registry.OnPacket(kReqPackages, [this](Connection& c, Packet&) {

@@ -10,6 +10,7 @@
 #include "PlayerDataModule.h"
 #include "ReadingContentModule.h"
 #include "RanksModule.h"
+#include "SignInModule.h"
 #include "SiteModule.h"
 #include "ReadingModule.h"
 #include "ServerConfigModule.h"
@@ -57,6 +58,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<PlayerDataModule>());
     modules_.push_back(std::make_unique<ReadingContentModule>());
     modules_.push_back(std::make_unique<EventServiceModule>());
+    modules_.push_back(std::make_unique<SignInModule>());
     modules_.push_back(std::make_unique<RanksModule>());
     modules_.push_back(std::make_unique<SiteModule>());
     modules_.push_back(std::make_unique<StageModule>());

@@ -25,6 +25,7 @@ const std::map<std::string, std::string>& Defaults() {
         {AppSettings::kEventAppKey, "TSLYD-EVSRV-LOCAL-SIGNK-EY001"},
         {AppSettings::kRegisterSignKey, "00000000-0000-4000-8000-0000000d5e7a"},
         {AppSettings::kDevLaunchText, "VevIzOdIzIdi|10001|http://127.0.0.1:8080/avatar/10001.png|测试同学|6"},
+        {AppSettings::kCustomerServicePhone, "400-000-0000"},
         {"province_portal_guangdong", "http://127.0.0.1:8080/portal/guangdong.html"},
         {"province_portal_zhejiang", "http://127.0.0.1:8080/portal/zhejiang.html"},
         {"province_portal_ningxia", "http://127.0.0.1:8080/portal/ningxia.html"},

@@ -42,6 +42,9 @@ public:
     // the province's pinyin, "province_portal_guangdong" to "province_portal_liaoning".
     static constexpr const char* kProvincePortalPrefix = "province_portal_";
 
+    // The customer-service telephone number that a failed QR-code sign-in names.
+    static constexpr const char* kCustomerServicePhone = "customer_service_phone";
+
     // A name as a settings file sets it, with the number of its line.
     struct NamedLine {
         std::string name;

@@ -154,6 +154,12 @@ public:
     // The wire tag of the frame read last.
     unsigned LastTag() const { return lastTag_; }
 
+    // An int of the app's encoding (32-bit little-endian).
+    static std::string Int(int v) {
+        std::string out(4, '\0');
+        for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(static_cast<unsigned>(v) >> (8 * i));
+        return out;
+    }
     static std::string Utf(const std::string& text) {
         std::string out;
         out.push_back(static_cast<char>(text.size() & 0xFF));

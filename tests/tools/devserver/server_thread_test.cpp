@@ -126,7 +126,10 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
     for (std::uint32_t opcode : {0x125A01u, 0x125A02u, 0x125A03u, 0x125A04u, 0x125A08u, 0x125A0Du}) {
         EXPECT_EQ(owners[opcode], "stage") << std::hex << opcode;
     }
-    EXPECT_EQ(owners.size(), 15u);
+    for (std::uint32_t opcode : {0x121000u, 0x121010u, 0x121011u, 0x121001u, 0x121003u, 0x121002u}) {
+        EXPECT_EQ(owners[opcode], "sign-in") << std::hex << opcode;
+    }
+    EXPECT_EQ(owners.size(), 21u);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
