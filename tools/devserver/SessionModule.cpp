@@ -24,7 +24,8 @@ std::string NewSessionToken() {
 }
 
 bool SessionModule::Install(Registry& registry, std::string&) {
-    sockets_ = &registry.GetServer().Sockets();
+    server_ = &registry.GetServer();
+    sockets_ = &server_->Sockets();
     registry.OnConnect([this](Connection& connection) { Issue(connection); });
     registry.OnDisconnect([this](Connection& connection) { Dropped(connection); });
     registry.OnPacket(kOpcode, [this](Connection& connection, Packet& packet) {
@@ -76,7 +77,8 @@ void SessionModule::Resume(Connection& connection, Packet& packet) {
     Forget(connection.GetSession().Id());
     dropped_.erase(std::remove(dropped_.begin(), dropped_.end(), session->Id()), dropped_.end());
     connection.AttachSession(session);
-    Msg("devserver: connection %d resumed session %d\n", connection.Id(), session->Id());
+    server_->Record("connection " + std::to_string(connection.Id()) + " resumed session " +
+                    std::to_string(session->Id()));
     Issue(connection);
 }
 

@@ -41,6 +41,7 @@ private:
     void Dropped(Connection& connection);
     void Forget(int sessionId);
 
+    Server* server_ = nullptr;
     SocketServer* sockets_ = nullptr;
     // Socket thread only.
     std::map<std::string, std::shared_ptr<Session>> sessionsByToken_;

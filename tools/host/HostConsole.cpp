@@ -18,6 +18,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/event/Event.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/testing/TestKit.h"
 #include "engine/ui/nodes/Menu.h"
@@ -445,6 +446,12 @@ void Console::Run(const Line& line) {
         m_session.Connect();
     } else if (command == "drop") {
         m_session.Drop();
+    } else if (command == "elsewhere") {
+        m_session.Elsewhere();
+    } else if (command == "background") {
+        engine::Application::getInstance()->enterBackground();
+    } else if (command == "foreground") {
+        engine::Application::getInstance()->enterForeground();
     } else if (command == "quit") {
         Finish(argc >= 1 ? std::atoi(words[1].c_str()) : 0);
     } else {

@@ -48,6 +48,10 @@ class Session;
 //   config               fetch the server configuration
 //   connect              open a socket session on the first game server of the configuration
 //   drop                 let the in-process devserver drop the socket connection, as a lost network would
+//   elsewhere            the in-process devserver tells every connection that its account signed in on
+//                        another phone (0x145A8E)
+//   background           the app goes to the background (no engine passes run there, as on the device)
+//   foreground           the app comes back
 //   quit [CODE]          end the host
 // The end of standard input quits. A selector that matches nothing is reported and the script goes on.
 class Console {

@@ -11,6 +11,7 @@
 #include "SocketServer.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "network/Opcodes.h"
 
 namespace desktop {
 
@@ -32,6 +33,17 @@ public:
                                  std::to_string(c->GetSession().Id()));
                 m_dropped.insert(c->GetSession().Id());
                 c->Close();
+            }
+        }
+    }
+    // Socket thread. The game server's notice that the account signed in on another phone, to every open
+    // connection; closing is the client's part.
+    void SendElsewhere(devserver::SocketServer& sockets) {
+        for (int id : m_open) {
+            if (devserver::Connection* c = sockets.FindConnection(id)) {
+                devserver::Packet notice(network::opcode::kKickedElsewhere, 0);
+                c->Send(notice);
+                m_server->Record("signed in elsewhere: notice to connection " + std::to_string(id));
             }
         }
     }
@@ -98,6 +110,15 @@ void Session::Drop() {
     }
     DropModule* drops = m_drops;
     m_server->Sockets().Post([drops](devserver::SocketServer& sockets) { drops->DropAll(sockets); });
+}
+
+void Session::Elsewhere() {
+    if (!m_server || !m_drops) {
+        Output::Say("session: only the in-process devserver can send that notice");
+        return;
+    }
+    DropModule* drops = m_drops;
+    m_server->Sockets().Post([drops](devserver::SocketServer& sockets) { drops->SendElsewhere(sockets); });
 }
 
 void Session::Poll() {

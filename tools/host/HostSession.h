@@ -18,7 +18,7 @@ class DropModule;
 // The host's own check of the way to the game server, for as long as no module of the build opens one:
 // fetches the server configuration, opens a socket session on the first game server it names, and lets the
 // in-process devserver drop the connection as a lost network would, after which the session resumes with its
-// token. Engine thread.
+// token. Drop and Elsewhere act on every connection of the devserver, a module's too. Engine thread.
 class Session : public network::NetworkManager::IDelegate, public ServerConfig::IListener {
 public:
     Session() = default;
@@ -32,6 +32,8 @@ public:
     void FetchConfig();
     void Connect();
     void Drop();
+    // The in-process devserver sends each open connection the notice that its account signed in elsewhere.
+    void Elsewhere();
     // After each pass: reports the tokens the server hands out (never their text).
     void Poll();
     // Closes the session without reports.

@@ -21,6 +21,7 @@
 #include "AppDelegate.h"
 #include "HostConsole.h"
 #include "HostObserver.h"
+#include "HostOnline.h"
 #include "HostOutput.h"
 #include "HostSession.h"
 #include "Server.h"
@@ -308,6 +309,8 @@ int main(int argc, char** argv) {
     Output::Say(webPort > 0 ? "host: local web server on 127.0.0.1:" + std::to_string(webPort)
                             : std::string("host: local web server not started (port taken)"));
 
+    // The host's own socket module, for as long as the app's socket games are not part of the build.
+    desktop::HostOnline::Register();
     Output::Say("host: start parameter \"" + options.param + "\"");
     PushHostValues(options.param, servicesRoot);
 

@@ -8,6 +8,7 @@
 #include "base/Spew.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "login/Login.h"
 #include "network/ISocketConnection.h"
 #include "network/Opcodes.h"
 #include "public/network/packet/PacketBase.h"
@@ -41,7 +42,11 @@ std::vector<Module::StepRow> BuiltInSteps() {
     };
 }
 
-Module::LoginFactory BuiltInLogin() { return nullptr; }
+Module::LoginFactory BuiltInLogin() {
+    return [](Module& parent, int mode, const std::string& text) {
+        return NiPointer<GameState>(new Login(&parent, mode, text));
+    };
+}
 
 std::vector<Module::StepRow>& Steps() {
     static std::vector<Module::StepRow> steps = BuiltInSteps();
@@ -205,7 +210,26 @@ void Module::StartConnecting(const std::string& host, int port) {
     m_network->StartConnecting(host, port);
 }
 
-void Module::OnConnected() {}
+// The base leaves a fresh connection to the sign-in that waits for it.
+void Module::OnConnected() {
+    if (auto* login = dynamic_cast<Login*>(GetCurrentStep())) {
+        NiPointer<GameState> hold(login);
+        login->OnConnected();
+    }
+}
+
+void Module::TellLoginConnected() {
+    NiPointer<Module> self(this);
+    engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([self] {
+        if (!self->IsOpen()) {
+            return;
+        }
+        if (auto* login = dynamic_cast<Login*>(self->GetCurrentStep())) {
+            NiPointer<GameState> hold(login);
+            login->OnConnected();
+        }
+    });
+}
 
 void Module::OnReconnect() { OnServerConfigInitDone(true); }
 
@@ -277,12 +301,7 @@ void Module::OnEnterForeground() {
     }
 }
 
-bool Module::IsLinked() const {
-    if (!m_network) {
-        return false;
-    }
-    return m_network->IsConnecting() || (m_network->IsConnected() && !m_closing);
-}
+bool Module::IsOpen() const { return m_network && m_network->IsConnected() && !m_closing; }
 
 void Module::ChangeState(const std::string& name, int a, int b) {
     if (name == "StartLogin") {
@@ -365,7 +384,12 @@ void Module::RunCmd(const std::string& name, int value) {
     if (name == "StartConnect") {
         // Once per connection: a sign-in that asks again while connected or on the way gets no second
         // fetch, no second connection.
-        if (!m_network || IsLinked() || m_fetching) {
+        if (!m_network || m_fetching || m_network->IsConnecting()) {
+            return;
+        }
+        if (IsOpen()) {
+            // Already connected: the sign-in that asked hears of it once its own call has returned.
+            TellLoginConnected();
             return;
         }
         FetchServerConfig();

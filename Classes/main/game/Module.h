@@ -19,7 +19,7 @@ namespace game {
 // player session, fetches the server configuration (one retry after the user's button) and connects, runs
 // the online world's steps as its one current child chosen by name, shows the connection dialogs, and holds
 // disconnections back while the app is in the background. A fresh connection does nothing here beyond
-// passing it on to a waiting sign-in; derived modules start their sign-in there.
+// passing it on to the current sign-in; derived modules start their sign-in there.
 //
 // Engine thread (the network manager posts its connection notices there).
 class Module : public GameState,
@@ -35,7 +35,7 @@ public:
     using StepFactory = std::function<NiPointer<GameState>(Module& parent, int a, int b)>;
     // Runs once the step made is the current child (the world list, or a world entered directly).
     using StepStart = std::function<void(GameState& step, int a, int b)>;
-    // Makes the sign-in with the module as its parent.
+    // Makes the sign-in with the module as its parent (a Login; tests put a fake in its place).
     using LoginFactory = std::function<NiPointer<GameState>(Module& parent, int mode, const std::string& text)>;
 
     // The steps made by name. The issue that builds a step's state fills its row; until then the name logs
@@ -116,8 +116,10 @@ private:
     void Popup(const std::string& message, const char* button, Answer* answer);
     void WithdrawAnswers();
     void WithdrawSenders();
-    // Connected, or on the way to being connected, through this module's own doing.
-    bool IsLinked() const;
+    // On a later pass, the current sign-in hears that the connection is up.
+    void TellLoginConnected();
+    // Connected, and not being closed by StartLogin.
+    bool IsOpen() const;
 
     GameStateManager m_children;
     NiPointer<network::NetworkManager> m_network;

@@ -453,12 +453,18 @@ TEST_F(ModuleTest, IntNamesMakeTheirStepsOrGoToTheParent) {
 
 TEST_F(ModuleTest, EmptyFactoriesSayTheirStateIsNotBuiltAndChangeNothing) {
     Open();
+    // Whatever the build has: every row empty but the classroom's.
+    for (const Module::StepRow& row : Module::GetStepTable()) {
+        const std::string name = row.name;
+        Module::SetStepFactory(name, nullptr);
+    }
     ASSERT_TRUE(Module::SetStepFactory("Classroom", [this](Module& parent, int, int) {
         return NiPointer<GameState>(new FakeStep(&parent, "Classroom", journal));
     }));
     module->ChangeState("Classroom", 0, 0);
     GameState* classroom = module->GetCurrentStep();
     ASSERT_NE(classroom, nullptr);
+    Module::SetLoginFactory(nullptr);
     const std::pair<const char*, const char*> empty[] = {
         {"EnterWorld", "World"}, {"EnterDungeon", "Dungeon"}, {"StartLogin", "Login"}};
     for (const auto& row : empty) {
@@ -501,6 +507,38 @@ TEST_F(ModuleTest, StartLoginClosesDefBeforeTheNewSignInAndItsCloseStaysSilent) 
     module->RunCmd("StartConnect", 0);
     Settle();
     EXPECT_EQ(socket.count("connect"), 2u);
+}
+
+TEST_F(ModuleTest, TheSignInGetsItsConnectionOnceAndAskingAgainMakesNoSecondRequest) {
+    Open();
+    ConfigAnswers(kOneServer);
+    auto signIns = [this] {
+        size_t n = 0;
+        for (const auto& sent : socket.Sends()) {
+            n += sent.opcode == static_cast<int32_t>(network::opcode::kReqAuthen);
+        }
+        return n;
+    };
+    // A sign-in by user id asks for the connection before it sends; the fresh connection is handed on.
+    module->ChangeState("StartLogin", std::string("10003"), std::string());
+    Settle();
+    ASSERT_EQ(socket.count("connect"), 1u);
+    EXPECT_EQ(signIns(), 0u);
+    nativeOnConnect("def");
+    Settle();
+    EXPECT_EQ(signIns(), 1u);
+
+    // Asking again while connected: no fetch, no connection, and the sign-in sends nothing twice.
+    module->RunCmd("StartConnect", 0);
+    Settle();
+    EXPECT_EQ(signIns(), 1u);
+    // A new sign-in on the open connection hears of it on a later pass, and sends its own request once.
+    module->ChangeState("StartLogin", std::string("10003"), std::string());
+    EXPECT_EQ(signIns(), 1u);
+    Settle();
+    EXPECT_EQ(signIns(), 2u);
+    EXPECT_EQ(ConfigRequests(), 1u);
+    EXPECT_EQ(socket.count("connect"), 1u);
 }
 
 TEST_F(ModuleTest, CommandsRunTheirEffectOrGoToTheParent) {

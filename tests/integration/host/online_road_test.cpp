@@ -1,0 +1,189 @@
+// The sign-in road through the host's socket module against its in-process devserver: each script's printed
+// lines in order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "TestPaths.h"
+#include "engine/testing/TestKit.h"
+
+namespace {
+
+using hostrun::HostRun;
+using hostrun::Joined;
+using hostrun::Lines;
+using hostrun::MissingInOrder;
+using hostrun::RunHost;
+
+std::string HostScript(const std::string& name) { return testsupport::SourcePath("tools/host/scripts/" + name); }
+
+struct Road {
+    const char* name;
+    const char* param;
+    const char* settings;  // "" for none
+    const char* script;
+    Lines expected;
+    int status;
+};
+
+// What the servers are told and what the host prints never holds a password, a code or a token.
+void ExpectNothingSecret(const HostRun& run) {
+    for (const std::string& line : run.lines) {
+        if (line.rfind("> ", 0) == 0) {
+            continue;  // the script's own lines, echoed
+        }
+        for (const char* secret : {"pupil456", "newpass1", "wrong", "246810", "TSLY-DEV-LOGIN-TOKEN", "HJY-DEV-QRKEY"}) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+}
+
+class OnlineRoadTest : public ::testing::TestWithParam<Road> {
+protected:
+    engine::testing::TempDir scratch;
+};
+
+TEST_P(OnlineRoadTest, RunsToItsEnd) {
+    const Road& road = GetParam();
+    std::vector<std::string> args = {"--param", road.param, "--script", HostScript(road.script)};
+    if (*road.settings) {
+        args.push_back("--settings");
+        args.push_back(HostScript(road.settings));
+    }
+    const HostRun run = RunHost(args, scratch);
+    EXPECT_EQ(run.status, road.status) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, road.expected), "") << Joined(run.lines);
+    ExpectNothingSecret(run);
+}
+
+const Road kRoads[] = {
+    {"SignIn",
+     "HostOnline|",
+     "",
+     "signin.txt",
+     {"host: start parameter \"HostOnline|\"", "online: fetching the configuration", "http: GET /mobile_loading.php 200",
+      "online: connected", "online: sign-in started at the start screen", "scene: Scene \"StartScene\"",
+      "scene: Scene \"AuthenScene\"", "devserver: sign-in: name 138****8000 -> refused",
+      "online: connection dropped (RemoveNetwork)", "notice: 账号或密码错误",
+      // The right password: a new connection, handed to the sign-in that waits for it.
+      "http: GET /mobile_loading.php 200", "online: connected", "online: the connection goes to the waiting sign-in",
+      "devserver: sign-in: name 138****8000 -> 2 accounts", "scene: Scene \"UserListScene\"",
+      "devserver: sign-in: account 10002 chosen", "devserver: sign-in: account 10002 has 0 roles",
+      "devserver: sign-in: role of account 10002 gender 1 created", "devserver: sign-in: account 10002 has 1 role",
+      "devserver: sign-in: role 0 of account 10002 selected", "online: role chosen", "online: world list asked for",
+      "host: quit"},
+     0},
+    {"Register",
+     "HostOnline|",
+     "",
+     "register.txt",
+     {"scene: Scene \"StartScene\"", "scene: Scene \"VerifyScene\"",
+      "devserver: event-service: RegisterSendSms 137****7000 -> 1",
+      "devserver: event-service: RegisterCheckRandCode 137****7000 -> 1", "scene: Scene \"SetPasswordScene\"",
+      "devserver: event-service: RegisterUser 137****7000 -> 1", "scene: Scene \"AutoAuthenScene\"",
+      "devserver: sign-in: name 137****7000 -> 1 account", "devserver: sign-in: account 30001 chosen",
+      "devserver: sign-in: role of account 30001 gender 1 created", "devserver: sign-in: role 0 of account 30001 selected",
+      "online: role chosen", "online: world list asked for", "host: quit"},
+     0},
+    {"Token",
+     "HostOnline|",
+     "token.settings",
+     "token.txt",
+     {"scene: Scene \"StartScene\"", "devserver: sign-in: login token -> account 10004",
+      "devserver: sign-in: role 0 of account 10004 selected", "online: role chosen", "online: world list asked for",
+      "host: quit"},
+     0},
+    {"LaunchId",
+     "HostOnline|10003",
+     "",
+     "launchid.txt",
+     {"host: start parameter \"HostOnline|10003\"", "online: connected", "online: sign-in started for user 10003",
+      "scene: Scene \"AutoAuthenScene\"", "devserver: sign-in: user id 10003 -> account 10003",
+      "devserver: sign-in: role 0 of account 10003 selected", "online: role chosen", "online: world list asked for",
+      "host: quit"},
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, OnlineRoadTest, ::testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class OnlineRunTest : public ::testing::Test {
+protected:
+    engine::testing::TempDir scratch;
+};
+
+TEST_F(OnlineRunTest, LostTwiceThenSignedInElsewhere) {
+    const HostRun run = RunHost({"--param", "HostOnline|10003", "--script", HostScript("lost.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines,
+                             {"online: world list asked for", "devserver: dropping connection 1 of session 1",
+                              "online: disconnected, code -1",
+                              "dialog: \"\" \"连接失败，正在检查您的网络状况请稍等！\" buttons \"好\" \"\"",
+                              "host call: getReachableStatus()", "devserver: connection 2 resumed session 1",
+                              // Lost in the background: the dialog comes on the return; the session resumes again.
+                              "> background", "devserver: dropping connection 2 of session 1", "> foreground",
+                              "dialog: \"\" \"连接失败，正在检查您的网络状况请稍等！\"",
+                              "devserver: connection 3 resumed session 1",
+                              "devserver: signed in elsewhere: notice to connection 3", "online: disconnected, code 1",
+                              "dialog: \"\" \"你的账号已经在别的手机上登录了，请检查你的账号再重新登录\" buttons \"好\" \"\"",
+                              "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
+              "")
+        << Joined(run.lines);
+    // A resumed session is no new sign-in.
+    size_t signIns = 0;
+    size_t background = run.lines.size();
+    size_t foreground = run.lines.size();
+    for (size_t i = 0; i < run.lines.size(); ++i) {
+        signIns += run.lines[i].find("online: sign-in started") != std::string::npos;
+        if (run.lines[i] == "> background") background = i;
+        if (run.lines[i] == "> foreground") foreground = i;
+    }
+    EXPECT_EQ(signIns, 1u);
+    ASSERT_LT(background, foreground) << Joined(run.lines);
+    for (size_t i = background; i < foreground; ++i) {
+        EXPECT_EQ(run.lines[i].find("dialog:"), std::string::npos) << run.lines[i];
+    }
+}
+
+TEST_F(OnlineRunTest, AQrSignInIsRememberedThenTheStartScreenThenASignInByItself) {
+    const std::string folder = scratch.file("writable");
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    auto runIn = [&](const char* script) {
+        return RunHost({"--param", "HostOnline|", "--writable", folder, "--script", HostScript(script)}, scratch);
+    };
+    const HostRun first = runIn("qr.txt");
+    EXPECT_EQ(first.status, 0) << Joined(first.lines) << first.errors;
+    EXPECT_EQ(MissingInOrder(first.lines, {"scene: Scene \"AuthenScene\"", "scene: Scene \"HeUsersScene\"",
+                                           "scene: Scene \"ScanningScene\"", "> scan ...",
+                                           "devserver: sign-in: QR key -> 1 account",
+                                           "devserver: sign-in: account 10005 chosen", "online: role chosen",
+                                           "online: world list asked for"}),
+              "")
+        << Joined(first.lines);
+    // The host's scanner was asked for the code (its line comes with the host's next look, in any order with
+    // the server's).
+    EXPECT_NE(Joined(first.lines).find("host call: openScanQRCodeActivity()"), std::string::npos);
+    ExpectNothingSecret(first);
+
+    // Remembered, but not yet signing in by itself: the start screen.
+    const HostRun second = runIn("qr-again.txt");
+    EXPECT_EQ(second.status, 0) << Joined(second.lines) << second.errors;
+    EXPECT_EQ(MissingInOrder(second.lines, {"online: sign-in started at the start screen", "scene: Scene \"StartScene\"",
+                                            "host: quit"}),
+              "")
+        << Joined(second.lines);
+    EXPECT_EQ(Joined(second.lines).find("devserver: sign-in:"), std::string::npos) << Joined(second.lines);
+
+    const HostRun third = runIn("qr-again.txt");
+    EXPECT_EQ(third.status, 0) << Joined(third.lines) << third.errors;
+    EXPECT_EQ(MissingInOrder(third.lines, {"online: sign-in started at the start screen", "scene: Scene \"AutoAuthenScene\"",
+                                           "devserver: sign-in: user id 10005 -> account 10005",
+                                           "online: role chosen", "online: world list asked for", "host: quit"}),
+              "")
+        << Joined(third.lines);
+}
+
+}  // namespace
