@@ -187,3 +187,77 @@ TEST_F(OnlineRunTest, AQrSignInIsRememberedThenTheStartScreenThenASignInByItself
 }
 
 }  // namespace
+
+namespace {
+
+// Lines holding the text, the script's echoed lines left out.
+size_t Count(const Lines& lines, const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+        n += line.rfind("> ", 0) != 0 && line.find(text) != std::string::npos;
+    }
+    return n;
+}
+
+// The lines of the last dump.
+Lines LastDump(const Lines& lines) {
+    Lines dump;
+    for (const std::string& line : lines) {
+        if (line == "dump:") {
+            dump.clear();
+        } else if (line.rfind("  ", 0) == 0) {
+            dump.push_back(line);
+        }
+    }
+    return dump;
+}
+
+TEST_F(OnlineRunTest, OverlaysTheExchangeWindowClosesAndTheNoticeGetsThePlayersName) {
+    const HostRun run = RunHost({"--param", "HostOnline|10003", "--script", HostScript("overlays.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines,
+                             {"online: world list asked for", "window: exchange",
+                              "show: Layer name=\"ExchangeUI\" tag=-1 visible=yes", "dump:", "window: marquee",
+                              "show: Label name=\"\" tag=-1 visible=yes text=\"恭喜[10001]在学习广场获得了初次答题！\"",
+                              "show: Label name=\"\" tag=-1 visible=yes text=\"恭喜王小明在学习广场获得了初次答题！\"",
+                              "dump:", "host: quit"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(Count(run.lines, "host: nothing matches"), 0u) << Joined(run.lines);
+    // The window is gone after its close button; the notice runs in the scene with the name.
+    const std::string all = Joined(run.lines);
+    const size_t closed = all.find("> tap btnClose");
+    ASSERT_NE(closed, std::string::npos);
+    EXPECT_EQ(all.find("ExchangeUI", closed), std::string::npos) << all;
+    const Lines dump = LastDump(run.lines);
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump.back(), "    Label name=\"\" tag=-1 visible=yes text=\"恭喜王小明在学习广场获得了初次答题！\"");
+}
+
+TEST_F(OnlineRunTest, ChatAVoiceGoesOutAndComesBackAnEmoticonFollowsASlidOffVoiceStaysHome) {
+    const HostRun run = RunHost({"--param", "HostOnline|10003", "--script", HostScript("chat.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"online: world list asked for", "window: chat", "host call: startVoiceListening()",
+                                         "devserver: world voice from 10003", "show: Label name=\"text\" tag=-1 visible=yes text=\"你好\"",
+                                         "> tap horn", "sound: ", "> tap chat/#103/#103/#3",
+                                         "devserver: world voice from 10003", "> hold-out chat/#103/#100/#101",
+                                         "host call: startVoiceListening()", "host call: stopVoiceListening()",
+                                         "dump:", "host: quit"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(Count(run.lines, "host: nothing matches"), 0u) << Joined(run.lines);
+    // The horn plays the recording the window wrote into the writable folder.
+    bool played = false;
+    for (const std::string& line : run.lines) {
+        played |= line.rfind("sound: ", 0) == 0 && line.size() > 9 && line.compare(line.size() - 9, 9, "/chat.mp3") == 0;
+    }
+    EXPECT_TRUE(played) << Joined(run.lines);
+    // The voice slid off was never sent: two messages in all, the voice and the emoticon.
+    EXPECT_EQ(Count(run.lines, "devserver: world voice from 10003"), 2u);
+    const std::string dump = Joined(LastDump(run.lines));
+    EXPECT_NE(dump.find("Label name=\"text\" tag=-1 visible=yes text=\"你好\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Sprite name=\"emot\" tag=-1 visible=yes"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Panel name=\"emotPanel\" tag=103 visible=no"), std::string::npos) << dump;
+}
+
+}  // namespace
