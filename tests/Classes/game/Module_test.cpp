@@ -466,7 +466,7 @@ TEST_F(ModuleTest, EmptyFactoriesSayTheirStateIsNotBuiltAndChangeNothing) {
     ASSERT_NE(classroom, nullptr);
     Module::SetLoginFactory(nullptr);
     const std::pair<const char*, const char*> empty[] = {
-        {"EnterWorld", "World"}, {"EnterDungeon", "Dungeon"}, {"StartLogin", "Login"}};
+        {"EnterWorld", "World"}, {"EnterScene", "StageState"}, {"EnterDungeon", "Dungeon"}, {"StartLogin", "Login"}};
     for (const auto& row : empty) {
         SCOPED_TRACE(row.first);
         testsupport::SpewCapture spew;
