@@ -21,6 +21,7 @@ struct State {
     bool registered = false;
     std::vector<HostActivity::Call> calls;
     std::map<std::string, HostActivity::NativeCall> answers;
+    std::map<std::string, std::function<void(const std::vector<std::string>&)>> handlers;
     std::int32_t reachability = 1;
     bool orientationEcho = true;
 };
@@ -35,19 +36,24 @@ void Record(const std::string& method, std::vector<std::string> args, const std:
     State& s = state();
     HostActivity::NativeCall answer;
     bool answered = false;
+    std::function<void(const std::vector<std::string>&)> handler;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.calls.push_back(HostActivity::Call{method, args});
         auto it = s.answers.find(trigger);
+        auto handled = s.handlers.find(trigger);
         if (it != s.answers.end()) {
             answer = it->second;
             answered = true;
+        } else if (handled != s.handlers.end()) {
+            handler = handled->second;
         } else if (method == "requestOrientation" && s.orientationEcho && !args.empty()) {
             answer = HostActivity::Resume(args[0]);
             answered = true;
         }
     }
     if (answered) HostActivity::PostNative(std::move(answer));
+    if (handler) handler(args);
 }
 
 struct Method {
@@ -154,6 +160,7 @@ void HostActivity::Clear() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.calls.clear();
     s.answers.clear();
+    s.handlers.clear();
     s.reachability = 1;
     s.orientationEcho = true;
 }
@@ -168,6 +175,13 @@ void HostActivity::AnswerWith(const std::string& trigger, NativeCall answer) {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.answers[trigger] = std::move(answer);
+}
+
+void HostActivity::HandleWith(const std::string& trigger,
+                              std::function<void(const std::vector<std::string>&)> handler) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.handlers[trigger] = std::move(handler);
 }
 
 void HostActivity::SetOrientationEcho(bool on) {

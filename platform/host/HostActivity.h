@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ public:
 
     static std::vector<Call> Calls();
     static std::vector<Call> CallsTo(const std::string& method);
-    // Forgets the calls, the answers and the reachability (back to 1); the orientation echo is on again.
+    // Forgets the calls, the answers, the handlers and the reachability (back to 1); the orientation echo is
+    // on again.
     static void Clear();
 
     static void SetReachability(std::int32_t status);
@@ -49,6 +51,10 @@ public:
     // When the core calls `method` (for APIDelegate, use "APIDelegate:" + command), the host answers with
     // `answer`, posted to the engine thread. One answer per trigger; it stays until Clear.
     static void AnswerWith(const std::string& trigger, NativeCall answer);
+    // When the core calls `method` (as for AnswerWith) and no answer is set for it, `handler` hears the
+    // call's arguments, on the calling thread, after the call is recorded. One handler per trigger; Clear
+    // drops them.
+    static void HandleWith(const std::string& trigger, std::function<void(const std::vector<std::string>&)> handler);
     // requestOrientation(o) is answered with nativeOnResume(o) unless this is switched off or another answer
     // is set for it.
     static void SetOrientationEcho(bool on);

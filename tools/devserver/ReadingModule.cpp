@@ -321,6 +321,84 @@ bool ReadingModule::AddStars(int rid, const std::string& userId, int typeId, int
     return true;
 }
 
+namespace {
+
+// The number of story pages of a book: the items of its recording list; 0 when it has none.
+int StoryPageCount(int rid, const std::string& dataDir) {
+    std::string text;
+    std::string error;
+    if (rid <= 0 || !ReadWholeFile(dataDir + "/reading/books/" + std::to_string(rid) + "/config.json", text, error)) {
+        return 0;
+    }
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("Catalog") || !doc["Catalog"].IsArray()) {
+        return 0;
+    }
+    for (const rapidjson::Value& entry : doc["Catalog"].GetArray()) {
+        if (entry.IsObject() && IntOf(entry, "id") == 3 && entry.HasMember("list") && entry["list"].IsArray()) {
+            return static_cast<int>(entry["list"].Size());
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string ReadingModule::Story(int rid, const std::string& userId, const std::string& dataDir) {
+    const int pages = StoryPageCount(rid, dataDir);
+    std::map<int, std::string> posted;
+    {
+        std::lock_guard<std::mutex> lock(takesMutex_);
+        auto found = takes_.find({rid, userId});
+        if (found != takes_.end()) {
+            posted = found->second;
+        }
+    }
+    return Envelope(1, [&](Writer& w) {
+        w.StartArray();
+        for (int i = 1; i <= pages; ++i) {
+            const int sid = rid * 100 + i;
+            w.StartObject();
+            Key(w, "Id", sid);
+            Key(w, "UserSound", posted.count(sid) ? posted[sid] : std::string());
+            w.EndObject();
+        }
+        w.EndArray();
+    });
+}
+
+bool ReadingModule::PostTake(int rid, const std::string& userId, int sid, const std::string& address,
+                             const std::string& dataDir) {
+    const int pages = StoryPageCount(rid, dataDir);
+    if (address.empty() || sid <= rid * 100 || sid > rid * 100 + pages) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(takesMutex_);
+    takes_[{rid, userId}][sid] = address;
+    return true;
+}
+
+std::string ReadingModule::KeepUpload(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > kMaxTake) {
+        return std::string();
+    }
+    std::lock_guard<std::mutex> lock(takesMutex_);
+    const std::string name = "take" + std::to_string(nextUpload_++) + ".mp3";
+    uploads_[name] = bytes;
+    return name;
+}
+
+bool ReadingModule::Upload(const std::string& name, std::string& bytes) const {
+    std::lock_guard<std::mutex> lock(takesMutex_);
+    auto found = uploads_.find(name);
+    if (found == uploads_.end()) {
+        return false;
+    }
+    bytes = found->second;
+    return true;
+}
+
 bool ReadingModule::Install(Registry& registry, std::string& error) {
     Server& server = registry.GetServer();
     std::string text;
@@ -375,6 +453,55 @@ bool ReadingModule::Install(Registry& registry, std::string& error) {
             Reply(response, Envelope(ok ? 1 : 0, [](Writer& w) { w.Null(); }));
         },
         "IOS/NewQRLMReadUserStarAdd?rid=<book>&userid=<user>&typeid=<1-4>&star=<stars>");
+    registry.Get(
+        "/IOS/NewQRLMReadStory",
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            server.Record(RequestRecord(request, {"rid", "userid"}));
+            int rid = 0;
+            Reply(response, IntParam(request, "rid", rid) && request.has_param("userid")
+                                ? Story(rid, request.get_param_value("userid"), server.DataPath(""))
+                                : Envelope(0, [](Writer&) {}));
+        },
+        "IOS/NewQRLMReadStory?rid=<book>&userid=<user>");
+    registry.Get(
+        "/IOS/NewQRLMStoryUserInfo",
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            server.Record(RequestRecord(request, {"userid", "rid", "sid"}));
+            int rid = 0;
+            int sid = 0;
+            const bool ok = IntParam(request, "rid", rid) && IntParam(request, "sid", sid) &&
+                            request.has_param("userid") && request.has_param("Sound") &&
+                            PostTake(rid, request.get_param_value("userid"), sid, request.get_param_value("Sound"),
+                                     server.DataPath(""));
+            Reply(response, Envelope(ok ? 1 : 0, [](Writer& w) { w.Null(); }));
+        },
+        "IOS/NewQRLMStoryUserInfo?userid=<user>&rid=<book>&sid=<page>&Sound=<address>");
+    registry.Post(
+        "/upload/voice",
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            const std::string name = KeepUpload(request.body);
+            if (name.empty()) {
+                server.Record("POST upload refused, " + std::to_string(request.body.size()) + " bytes");
+                response.status = 413;
+                return;
+            }
+            server.Record("POST upload " + name + ", " + std::to_string(request.body.size()) + " bytes");
+            Reply(response, "{\"url\":\"" + server.BaseUrl() + "upload/voice/" + name + "\"}");
+        },
+        "upload/voice (POST, the file's bytes, at most 1 MiB): {\"url\": <its address>}");
+    registry.Get(
+        R"(/upload/voice/(take\d+\.mp3))",
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
+            std::string bytes;
+            const std::string name = request.matches[1];
+            server.Record("GET upload " + name);
+            if (!Upload(name, bytes)) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(bytes, "audio/mpeg");
+        },
+        "upload/voice/<name>: an uploaded take");
     registry.Get(
         "/mobile/TMActivity/JoinSomeDay",
         [&server](const httplib::Request& request, httplib::Response& response) {

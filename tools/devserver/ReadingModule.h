@@ -14,7 +14,8 @@ namespace devserver {
 // The reading service: the weeks of a grade, a week's day entries and its explanations, from
 // data/reading/weeks.json. The weeks are dated when the server starts: the last of them is the current ISO
 // week, the others the weeks before it. Fault fixtures: a week of last year with the current week number, a
-// week whose first day is not a date, and a week and a grade answered with ResultCode 0.
+// week whose first day is not a date, and a week and a grade answered with ResultCode 0. Also the users'
+// stars per book and their read-aloud takes, kept in memory.
 class ReadingModule : public Module {
 public:
     static constexpr const char* kDataFile = "reading/weeks.json";
@@ -53,6 +54,17 @@ public:
     // Keeps the higher of the stars held and the stars added for activity typeId (1 to 4).
     bool AddStars(int rid, const std::string& userId, int typeId, int stars);
 
+    // Read-aloud takes. A book's story pages are the items of its recording list (catalog id 3 of its
+    // config.json under reading/books/), with the ids rid × 100 + 1, + 2, ...; each lists the address of the
+    // user's take posted so far.
+    static constexpr std::size_t kMaxTake = 1024 * 1024;
+    std::string Story(int rid, const std::string& userId, const std::string& dataDir);
+    bool PostTake(int rid, const std::string& userId, int sid, const std::string& address,
+                  const std::string& dataDir);
+    // An uploaded file kept under a name the server picks; "" when the body is empty or too large.
+    std::string KeepUpload(const std::string& bytes);
+    bool Upload(const std::string& name, std::string& bytes) const;
+
 private:
     const Week* FindWeek(int id) const;
 
@@ -64,6 +76,10 @@ private:
     std::vector<Day> days_;
     std::mutex starsMutex_;
     std::map<std::pair<int, std::string>, std::array<int, 4>> stars_;
+    mutable std::mutex takesMutex_;
+    std::map<std::pair<int, std::string>, std::map<int, std::string>> takes_;  // (book, user) → sid → address
+    std::map<std::string, std::string> uploads_;
+    int nextUpload_ = 1;
 };
 
 }  // namespace devserver

@@ -28,6 +28,7 @@
 #include "host/EngineJavaHelper.h"
 #include "engine/ui/media/VideoPlayer.h"
 #include "host/HostActivity.h"
+#include "host/HostRecorder.h"
 #include "util/CoverLayer.h"
 #include "util/ModalAlertDialog.h"
 
@@ -368,6 +369,15 @@ void Console::Run(const Line& line) {
         double seconds = 0;
         if (argc != 1 || !ParseSeconds(words[1], seconds)) return usage("video-length SECONDS");
         engine::ui::VideoPlayer::setDefaultDuration(static_cast<int>(seconds));
+    } else if (command == "recorder") {
+        using Recording = host::HostRecorder::Recording;
+        const std::string mode = argc == 1 ? words[1] : std::string();
+        if (mode != "ok" && mode != "fail" && mode != "refuse") return usage("recorder ok|fail|refuse");
+        host::HostRecorder::SetRecording(mode == "ok" ? Recording::kOk
+                                                      : mode == "fail" ? Recording::kFail : Recording::kRefuse);
+    } else if (command == "upload") {
+        if (argc != 1 || (words[1] != "ok" && words[1] != "fail")) return usage("upload ok|fail");
+        host::HostRecorder::SetUploading(words[1] == "ok");
     } else if (command == "reachable") {
         if (argc != 1 || words[1].empty() || words[1].find_first_not_of("0123456789") != std::string::npos) {
             return usage("reachable N");

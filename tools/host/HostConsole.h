@@ -32,6 +32,10 @@ class Session;
 //                        view's present orientation
 //   video-length S       videos without a length of their own last S seconds from now on (60 at start)
 //   reachable N          the network status the host reports from now on (0 none, 1 Wi-Fi, 2 mobile data)
+//   recorder ok|fail|refuse
+//                        the host's voice recorder from now on: takes, {"ret":0}, or the microphone refused
+//                        ({"ret":3})
+//   upload ok|fail       the host's uploader from now on: posts the take to the devserver, or fails
 //   window NAME [ARGS]   opens a window that nothing in the app opens (HostWindows.h): "window exchange",
 //                        "window marquee SN [PARAMS]", "window chat", "window register", "window forgot"
 //   done                 press the keyboard's Done key: the edit box being edited hears its return

@@ -33,6 +33,7 @@
 #include "host/AndroidDialog.h"
 #include "host/EngineJavaHelper.h"
 #include "host/HostActivity.h"
+#include "host/HostRecorder.h"
 #include "host/LocalWebServer.h"
 #include "host/NetworkHelper.h"
 #include "java/JavaValue.h"
@@ -299,6 +300,8 @@ int main(int argc, char** argv) {
 
     // What the Java side registers and provides before the engine starts.
     host::HostActivity::Register(GetHostActivityClass());
+    host::HostRecorder::Install();
+    host::HostRecorder::SetUploadUrl(AppSettings::Get(AppSettings::kWebSiteRoot) + "upload/voice");
     host::EngineJavaHelper::Register();
     engine::android::registerNatives();
     host::NetworkHelper::Register();

@@ -176,6 +176,12 @@ TEST_F(HostCommandsTest, TouchCommandsFindTheirWidgetBySelectorAndGoOnWhenNothin
                       "drag x y 1 2\n"
                       "tap-at " + at + "\n"
                       "tap-at 1\n"
+                      "recorder maybe\n"
+                      "upload\n"
+                      "recorder refuse\n"
+                      "recorder ok\n"
+                      "upload fail\n"
+                      "upload ok\n"
                       "quit 3\n"),
               3);
     const Lines lines = Output::Lines();
@@ -187,7 +193,8 @@ TEST_F(HostCommandsTest, TouchCommandsFindTheirWidgetBySelectorAndGoOnWhenNothin
                                      "host: nothing matches \"nothing\"",
                                      "host: usage: drag SELECTOR DX DY | drag X Y DX DY",
                                      "host: usage: drag SELECTOR DX DY | drag X Y DX DY",
-                                     "host: usage: tap-at X Y"}),
+                                     "host: usage: tap-at X Y", "host: usage: recorder ok|fail|refuse",
+                                     "host: usage: upload ok|fail"}),
               "")
         << Joined(lines);
     EXPECT_EQ(clicked, (std::vector<int>{12, 21, 11, 11, 11})) << "the last by its point";

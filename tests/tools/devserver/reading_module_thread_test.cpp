@@ -63,3 +63,57 @@ TEST(ReadingServiceTest, AnswersOverHttpWithDecodedValues) {
 
 }  // namespace
 }  // namespace devserver
+
+namespace devserver {
+namespace {
+
+// Read-aloud takes: the story of a book's recording pages, posted addresses kept per user, uploads kept
+// under the server's own names and given back; too large or empty uploads refused.
+TEST(ReadingServiceTest, TakesAreUploadedPostedAndListed) {
+    Server server;
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    httplib::Client client(kLoopbackHost, server.HttpPort());
+    auto story = [&client](const std::string& user) {
+        auto reply = client.Get("/IOS/NewQRLMReadStory?rid=12&userid=" + user);
+        return reply ? reply->body : std::string();
+    };
+    EXPECT_NE(std::string::npos, story("7").find("[{\"Id\":1201,\"UserSound\":\"\"},{\"Id\":1202,"));
+    EXPECT_NE(std::string::npos, story("7").find("{\"Id\":1203,\"UserSound\":\"\"}]"));
+
+    auto upload = client.Post("/upload/voice", std::string(2000, 'x'), "audio/mpeg");
+    ASSERT_TRUE(upload);
+    ASSERT_EQ(200, upload->status);
+    const std::string url = server.BaseUrl() + "upload/voice/take1.mp3";
+    EXPECT_EQ("{\"url\":\"" + url + "\"}", upload->body);
+    auto back = client.Get("/upload/voice/take1.mp3");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::string(2000, 'x'), back->body);
+    for (const std::string& body : {std::string(), std::string(1024 * 1024 + 1, 'x')}) {
+        auto refused = client.Post("/upload/voice", body, "audio/mpeg");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(413, refused->status) << body.size();
+    }
+    auto none = client.Get("/upload/voice/take9.mp3");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(404, none->status);
+
+    struct Post {
+        std::string query;
+        int code;
+    } posts[] = {{"userid=7&rid=12&sid=1202&Sound=" + httplib::detail::encode_query_param(url), 1},
+                 {"userid=7&rid=12&sid=1204&Sound=x", 0},
+                 {"userid=7&rid=12&sid=1201&Sound=", 0},
+                 {"userid=7&rid=99&sid=9901&Sound=x", 0}};
+    for (const Post& p : posts) {
+        auto reply = client.Get("/IOS/NewQRLMStoryUserInfo?" + p.query);
+        ASSERT_TRUE(reply);
+        EXPECT_NE(std::string::npos, reply->body.find("\"ResultCode\":" + std::to_string(p.code))) << p.query;
+    }
+    EXPECT_NE(std::string::npos, story("7").find("{\"Id\":1202,\"UserSound\":\"" + url + "\"}"));
+    EXPECT_EQ(std::string::npos, story("8").find(url)) << "per user";
+    server.Stop();
+}
+
+}  // namespace
+}  // namespace devserver

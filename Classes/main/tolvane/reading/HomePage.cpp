@@ -19,6 +19,7 @@
 #include "tolvane/reading/HomePageUI.h"
 #include "tolvane/reading/PackagePath.h"
 #include "tolvane/reading/QuizPage.h"
+#include "tolvane/reading/RecordPage.h"
 #include "util/AppSettings.h"
 #include "util/IconNode.h"
 #include "util/JniUtil.h"
@@ -194,8 +195,8 @@ void HomePage::ChangeState(const std::string& name, int a, int b) {
             m_children.SetGameState(NiPointer<GameState>(new CardPage(this, entry, pak, m_rid, m_userId)));
             return;
         }
-        // The other activity pages come later.
-        Msg("%s: the activity page is not part of this build\n", page.name);
+        m_children.SetGameState(NiPointer<GameState>(
+            new RecordPage(this, entry, pak, m_rid, m_userId, m_shareUrl, m_recordStars)));
         return;
     }
     if (name == "StartReadingHomePage") {
