@@ -94,8 +94,7 @@ bool VideoAssetsModule::Pause(double seconds, bool atHalf) {
         changed_.notify_all();
         if (hold_) {
             const unsigned release = releases_;
-            changed_.wait_for(lock, std::chrono::seconds(10),
-                              [&] { return stopping_ || !hold_ || releases_ != release; });
+            changed_.wait(lock, [&] { return stopping_ || !hold_ || releases_ != release; });
         }
     }
     changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stopping_; });

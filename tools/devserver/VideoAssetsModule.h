@@ -24,8 +24,8 @@ public:
     bool Install(Registry& registry, std::string& error) override;
     void Stopping() override;
 
-    // While on, a slow transfer stops after half of its file until ReleaseSlow or ten seconds pass, so that a
-    // test can act half way (tests).
+    // While on, a slow transfer stops after half of its file until ReleaseSlow, the hold is turned off or the
+    // server stops, so that a test can act half way for as long as it needs (tests).
     void HoldSlowAtHalf(bool hold);
     void ReleaseSlow();
     // Slow transfers that reached half of their file.
@@ -37,7 +37,7 @@ private:
         std::string delivery;
         std::string contentType;
     };
-    // Waits up to seconds; false once the server stops.
+    // Waits `seconds` (first the hold, at half); false once the server stops.
     bool Pause(double seconds, bool atHalf);
 
     std::map<std::string, Served> files_;  // URL path -> what is sent

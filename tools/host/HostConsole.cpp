@@ -269,17 +269,27 @@ void Console::Step() {
     }
 }
 
-void Console::Wait(double seconds, const std::string& text) {
+void Console::Wait(double seconds, const std::string& text, const std::string& selector) {
     m_waiting = true;
     m_until = engine::Clock::get().now() + seconds;
     m_waitText = text;
+    m_waitNode = selector;
 }
 
 bool Console::Waiting() {
     if (!m_waiting) {
         return false;
     }
-    if (!m_waitText.empty()) {
+    // wait-text looks at the node anew each pass: the node may come, go or be made again meanwhile.
+    std::string shown;
+    bool hasText = false;
+    if (!m_waitNode.empty()) {
+        hasText = engine::testing::nodeText(engine::testing::findNode(m_waitNode), &shown);
+        if (hasText && shown == m_waitText) {
+            m_waiting = false;
+            return false;
+        }
+    } else if (!m_waitText.empty()) {
         const std::size_t found = Output::Find(m_waitText, m_waitFrom);
         if (found != Output::kNone) {
             // The next wait looks at the lines after this one, also those printed meanwhile.
@@ -292,8 +302,12 @@ bool Console::Waiting() {
         return true;
     }
     m_waiting = false;
-    if (!m_waitText.empty()) {
-        Output::Say("host: timed out waiting for \"" + m_waitText + "\"");
+    if (!m_waitNode.empty()) {
+        Output::Say("host: timed out waiting for " + Quoted(m_waitNode) + " to show " + Quoted(m_waitText) +
+                    (hasText ? " (it shows " + Quoted(shown) + ")" : std::string(" (no text there)")));
+        Finish(1);
+    } else if (!m_waitText.empty()) {
+        Output::Say("host: timed out waiting for " + Quoted(m_waitText));
         Finish(1);
     }
     return false;
@@ -443,6 +457,12 @@ void Console::Run(const Line& line) {
             return usage("wait-for TEXT [SECONDS]");
         }
         Wait(seconds, words[1]);
+    } else if (command == "wait-text") {
+        double seconds = kDefaultWaitForSeconds;
+        if (argc < 2 || argc > 3 || (argc == 3 && !ParseSeconds(words[3], seconds))) {
+            return usage("wait-text SELECTOR TEXT [SECONDS]");
+        }
+        Wait(seconds, words[2], words[1]);
     } else if (command == "dump") {
         std::istringstream dump(engine::testing::dumpScene());
         std::string row;

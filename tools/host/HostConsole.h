@@ -48,6 +48,8 @@ class Session;
 //   wait SECONDS         let the app run
 //   wait-for TEXT [S]    let the app run until a line with TEXT has been printed after the line the
 //                        previous wait-for found (at most S seconds, 10 by default; the host fails after that)
+//   wait-text SEL TEXT [S]
+//                        let the app run until the node's shown text is TEXT (timed out as wait-for is)
 //   dump                 print the running scene
 //   config               fetch the server configuration
 //   connect              open a socket session on the first game server of the configuration
@@ -86,7 +88,8 @@ private:
     bool ReadScript(const std::string& path, const std::shared_ptr<const std::vector<std::string>>& outer,
                     std::deque<Line>& lines, std::string& error);
     void Include(const Line& from, const std::string& file);
-    void Wait(double seconds, const std::string& text);
+    // For the time only, for a printed line holding `text`, or, with a selector, for the node showing `text`.
+    void Wait(double seconds, const std::string& text, const std::string& selector = std::string());
     bool Waiting();
     void Finish(int code);
     // A path of a script line: relative ones are taken from the folder of the file the line came from.
@@ -102,6 +105,7 @@ private:
     bool m_waiting = false;
     double m_until = 0;  // on the engine clock
     std::string m_waitText;    // empty: wait for the time only
+    std::string m_waitNode;    // wait-text's selector; empty for the other waits
     std::size_t m_waitFrom = 0;  // wait-for looks at the lines from here on: those after the last one waited for
 
     // A finger that `hold` keeps down until its wait ends.

@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(server.Start(&error)) << error;
         assets = server.Find<devserver::VideoAssetsModule>();
         ASSERT_TRUE(assets);
-        // A slow clip waits half way (up to ten seconds), so that the script pauses it there.
+        // A slow clip waits half way until the run is over (Run), so that the script pauses it there.
         assets->HoldSlowAtHalf(true);
         const std::string root = server.BaseUrl();
         const std::string services = root.substr(0, root.size() - 1);
@@ -58,9 +58,12 @@ protected:
     }
 
     HostRun Run(const std::string& script) {
-        return RunHost({"--param", "Fable|10001|1|0", "--settings", settings, "--writable", writable, "--script",
-                        testsupport::SourcePath("tools/host/scripts/" + script)},
-                       scratch);
+        HostRun run = RunHost({"--param", "Fable|10001|1|0", "--settings", settings, "--writable", writable,
+                               "--script", testsupport::SourcePath("tools/host/scripts/" + script)},
+                              scratch);
+        // The host is gone: the transfers held for it end.
+        assets->ReleaseSlow();
+        return run;
     }
     // The service's records since `from` that hold the text.
     int Count(const std::string& text, size_t from = 0) {

@@ -90,9 +90,17 @@ TEST_F(HostScriptTest, ServersNamedInTheSettingsAreUsedInsteadOfItsOwn) {
 }
 
 TEST_F(HostScriptTest, AWaitThatTimesOutFailsTheRunAndBadOptionsAreRefused) {
-    const HostRun stuck = RunHost({"--script", Script("stuck_script.txt")}, scratch);
-    EXPECT_EQ(stuck.status, 1) << Joined(stuck.lines);
-    EXPECT_EQ(MissingInOrder(stuck.lines, {"host: timed out waiting for \"never printed\"", "host: quit"}), "");
+    struct Stuck {
+        const char* script;
+        const char* message;
+    };
+    for (const Stuck& c : {Stuck{"stuck_script.txt", "host: timed out waiting for \"never printed\""},
+                           Stuck{"stuck_text_script.txt",
+                                 "host: timed out waiting for \"nothing/here\" to show \"1\" (no text there)"}}) {
+        const HostRun stuck = RunHost({"--script", Script(c.script)}, scratch);
+        EXPECT_EQ(stuck.status, 1) << c.script << "\n" << Joined(stuck.lines);
+        EXPECT_EQ(MissingInOrder(stuck.lines, {c.message, "host: quit"}), "") << Joined(stuck.lines);
+    }
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--frame", "wide"}, {"--no-such-option", "x"}, {"--script"},
