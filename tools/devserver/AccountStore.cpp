@@ -78,6 +78,13 @@ Account ReadAccount(const ptree& node) {
     a.titles = ReadPairs(node, "titles");
     a.achievements = ReadPairs(node, "achievements");
     a.points = node.get<int>("points", 0);
+    if (auto site = node.get_child_optional("site")) {
+        a.site.id = site->get<std::string>("id");
+        a.site.school = site->get<std::string>("school", "");
+        a.site.grade = site->get<std::string>("grade", "");
+        a.site.className = site->get<std::string>("class", "");
+        a.site.items = site->get<int>("items", 10);
+    }
     return a;
 }
 
@@ -112,6 +119,25 @@ const Account* AccountStore::Find(int userId) const {
         if (account.userId == userId) return &account;
     }
     return nullptr;
+}
+
+const Account* AccountStore::FindBySiteId(const std::string& siteId) const {
+    if (siteId.empty()) return nullptr;
+    for (const Account& account : accounts_) {
+        if (account.site.id == siteId) return &account;
+    }
+    return nullptr;
+}
+
+std::string EncodeSchoolRecord(const Account& a) {
+    const std::string items[] = {"1", std::to_string(a.userId), a.name, "x", "x", "x",
+                                 a.site.school, a.site.grade, a.site.className, a.avatarUrl};
+    std::string record;
+    for (int i = 0; i < a.site.items && i < 10; ++i) {
+        if (i > 0) record += "|";
+        record += items[i];
+    }
+    return record;
 }
 
 void EncodeLogInRecord(const Account& a, CUtlBuffer& out) {

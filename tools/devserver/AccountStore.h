@@ -54,6 +54,16 @@ struct Account {
     Pairs titles;  // title id -> expiry (0 never)
     Pairs achievements;
     int points = 0;
+    // The interface service's school record of the account, found by its site id (none when the id is
+    // empty). Ten items, or the first nine for an account whose record is cut short.
+    struct Site {
+        std::string id;
+        std::string school;
+        std::string grade;
+        std::string className;
+        int items = 10;
+    };
+    Site site;
 };
 
 // The accounts of data/accounts.json, read once.
@@ -65,6 +75,8 @@ public:
     const std::vector<Account>& Accounts() const { return accounts_; }
     // Null for an unknown user id.
     const Account* Find(int userId) const;
+    // Null for an empty or unknown site id.
+    const Account* FindBySiteId(const std::string& siteId) const;
 
 private:
     std::vector<Account> accounts_;
@@ -89,5 +101,8 @@ void EncodePackages(const Account& account, CUtlBuffer& out);
 void EncodeTasks(const Account& account, const Account::Pairs& history, CUtlBuffer& out);
 void EncodeTitles(const Account& account, CUtlBuffer& out);
 void EncodeAchievements(const Account& account, CUtlBuffer& out);
+// The school record as the interface service answers it: "1|<uid>|<name>|x|x|x|<school>|<grade>|<class>|<avatar
+// url>", cut to the account's number of items.
+std::string EncodeSchoolRecord(const Account& account);
 
 }  // namespace devserver

@@ -242,9 +242,28 @@ std::string InterfaceModule::PointGamesReply(const std::string& textId, const st
     return Write(reply);
 }
 
-bool InterfaceModule::Install(Registry& registry, std::string&) {
+bool InterfaceModule::Install(Registry& registry, std::string& error) {
     Server& server = registry.GetServer();
     lessons_ = server.DataPath(kLessonFolder);
+    const std::string accounts = server.DataPath(AccountStore::kFile);
+    std::string text;
+    std::string missing;
+    // A data folder without accounts (a test's own) knows no school record.
+    if (ReadWholeFile(accounts, text, missing) && !accounts_.Load(accounts, error)) {
+        return false;
+    }
+    registry.Get(
+        "/GameGroupInterface/FindUserInfoByID\\.ashx",
+        [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string siteId = request.get_param_value("userid");
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                userInfoRequests_.push_back(siteId);
+            }
+            const Account* account = accounts_.FindBySiteId(siteId);
+            response.set_content(account ? EncodeSchoolRecord(*account) : std::string(), "text/plain; charset=utf-8");
+        },
+        "GameGroupInterface/FindUserInfoByID.ashx?userid=<site id>");
     registry.Get(
         "/gamegroupinterface/GetGradeVersionList\\.ashx",
         [this](const httplib::Request& request, httplib::Response& response) {
@@ -335,6 +354,11 @@ bool InterfaceModule::Install(Registry& registry, std::string&) {
 std::vector<InterfaceModule::SetRequest> InterfaceModule::SetRequests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return setRequests_;
+}
+
+std::vector<std::string> InterfaceModule::UserInfoRequests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return userInfoRequests_;
 }
 
 std::vector<InterfaceModule::AnswerUpload> InterfaceModule::Uploads() const {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "AccountStore.h"
 #include "Module.h"
 
 namespace devserver {
 
-// The maker's interface service: every route below "/gamegroupinterface/" (and its lesson lists). Question
+// The maker's interface service: every route below "/gamegroupinterface/" (and its lesson lists, and the
+// school record of an account by its site id, from the account store: an unknown id gets an empty body). Question
 // sets are the files data/interface/sets/<game id>.xml; an unknown id gets 200 with an empty body, as the
 // service answers. One picture of the picture server, "/pic/flaky.png", answers 500 to its first three
 // requests of a run, so that the app's retry and reload can be seen.
@@ -57,6 +59,8 @@ public:
     bool Install(Registry& registry, std::string& error) override;
 
     std::vector<SetRequest> SetRequests() const;
+    // The site ids that school records were asked for, decoded, in order.
+    std::vector<std::string> UserInfoRequests() const;
     int FlakyRequests() const;
     std::vector<AnswerUpload> Uploads() const;
     // How many rounds of that game the user finished with 100.
@@ -71,7 +75,9 @@ public:
 private:
     std::string lessons_;  // the folder of the lesson data
     mutable std::mutex mutex_;
+    AccountStore accounts_;
     std::vector<SetRequest> setRequests_;
+    std::vector<std::string> userInfoRequests_;
     int flakyRequests_ = 0;
     std::vector<AnswerUpload> uploads_;
     std::map<std::pair<std::string, std::string>, int> fullMarks_;  // (user, game) -> rounds with 100

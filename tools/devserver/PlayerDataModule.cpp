@@ -18,6 +18,8 @@ constexpr std::uint32_t kReqAchievement = 0x125E00;
 constexpr std::uint32_t kReqCommon = 0x125300;
 constexpr std::uint32_t kReqChat = 0x125C00;
 constexpr std::uint32_t kReplyOffset = 0x20000;
+constexpr int kKindPlayerName = 4;
+constexpr int kKindSiteId = 6;
 constexpr int kKindPlayerInfo = 20;
 constexpr int kMaxAudio = 61440;
 // A look-up or a relay never handles more than this many ids at once.
@@ -148,25 +150,40 @@ void PlayerDataModule::Lookup(Connection& connection, Packet& packet) {
     CUtlBuffer& out = reply.Body();
     out.PutInt(kind);
     out.PutInt(requestId);
-    if (kind != kKindPlayerInfo) {
+    if (kind != kKindPlayerInfo && kind != kKindPlayerName && kind != kKindSiteId) {
         Msg("devserver: look-up kind %d is not served\n", kind);
         out.PutInt(0);
         connection.Send(reply);
         return;
     }
-    out.PutInt(n);
+    CUtlBuffer items;
+    int count = 0;
     for (int i = 0; i < n; ++i) {
         const Account* account = store_.Find(body.GetInt());
-        if (!account) {
-            out.PutInt(0);  // unknown: no information
+        if (kind == kKindSiteId) {
+            // Only the accounts that have a site id are answered.
+            if (account && !account->site.id.empty()) {
+                items.PutInt(account->userId);
+                items.PutUTF(account->site.id);
+                ++count;
+            }
             continue;
         }
-        out.PutInt(account->userId);
-        out.PutUTF(account->name);
-        out.PutInt(0);
-        out.PutInt(account->grade);
-        out.PutInt(account->gender);
+        ++count;
+        if (!account) {
+            items.PutInt(0);  // unknown: no information
+            continue;
+        }
+        items.PutInt(account->userId);
+        items.PutUTF(account->name);
+        if (kind == kKindPlayerInfo) {
+            items.PutInt(0);
+            items.PutInt(account->grade);
+            items.PutInt(account->gender);
+        }
     }
+    out.PutInt(count);
+    out.Put(items.Base(), items.TellPut());
     connection.Send(reply);
 }
 

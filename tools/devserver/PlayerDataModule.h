@@ -13,7 +13,8 @@ namespace devserver {
 
 // The player's data on the game socket, for the account bound to the session: packages (0x125914), the
 // figure's body (0x125918 sub-command 20, told to every bound client), tasks (0x125700 list and complete),
-// titles (0x125F00 sub-command 2), achievements (0x125E00 sub-command 1), player look-ups (0x125300 kind 20)
+// titles (0x125F00 sub-command 2), achievements (0x125E00 sub-command 1), look-ups (0x125300: kind 4 names,
+// kind 6 site ids, kind 20 player information)
 // and the chat's voices (0x125C00: world and scene voices to every bound client, the sender's too; private
 // ones to the partner). The sign-in binds a session to its account; tests of their own can bind the next
 // connections to the accounts queued with BindNextConnection, or any other to a default account (none at

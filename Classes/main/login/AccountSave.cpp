@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
@@ -126,6 +127,12 @@ bool Open(const std::string& sealed, const std::string& associated, std::string&
     return true;
 }
 
+// Set when a log-out could not clear the file: what is still there must not sign in.
+bool& ClearFailed() {
+    static bool failed = false;
+    return failed;
+}
+
 std::string Text(const engine::ValueMap& map, const char* key) {
     auto it = map.find(key);
     return it == map.end() ? std::string() : it->second.asString();
@@ -151,10 +158,17 @@ bool SaveAccount(const std::string& name, const std::string& password, const std
     map["name"] = engine::Value(name);
     map["passwd"] = engine::Value(sealed);
     map["type"] = engine::Value(type);
-    return engine::FileUtils::getInstance()->writeValueMapToFile(map, AccountSavePath());
+    if (!engine::FileUtils::getInstance()->writeValueMapToFile(map, AccountSavePath())) {
+        return false;
+    }
+    ClearFailed() = false;
+    return true;
 }
 
 bool GetSavedAccount(std::string& name, std::string& password, std::string& type) {
+    if (ClearFailed()) {
+        return false;
+    }
     const engine::ValueMap map = engine::FileUtils::getInstance()->getValueMapFromFile(AccountSavePath());
     if (map.empty()) {
         return false;
@@ -176,6 +190,16 @@ bool GetSavedAccount(std::string& name, std::string& password, std::string& type
     return true;
 }
 
-void ClearSavedAccount() {
-    engine::FileUtils::getInstance()->writeValueMapToFile(engine::ValueMap(), AccountSavePath());
+bool ClearSavedAccount() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = AccountSavePath();
+    struct stat st;
+    if (files->writeValueMapToFile(engine::ValueMap(), path) || files->removeFile(path) ||
+        ::lstat(path.c_str(), &st) != 0) {
+        ClearFailed() = false;
+        return true;
+    }
+    Warning("account: the remembered account could not be cleared; it will not sign in\n");
+    ClearFailed() = true;
+    return false;
 }

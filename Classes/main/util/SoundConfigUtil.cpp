@@ -45,6 +45,8 @@ struct State {
     bool mixerSuspended = false;
     std::string bgmFile;
     bool bgmPlaying = false;
+    // The music of the latest PlayMusic, kept while the music is off, so that switching it on plays it.
+    std::string musicFile;
     engine::Node* soundButton = nullptr;  // retained for the life of the process
 
     std::vector<PendingDone> pending;
@@ -227,9 +229,20 @@ void SoundConfigUtil::SetSoundEnable(bool on) {
 
 void SoundConfigUtil::SetMusicEnable(bool on) {
     LoadConfig();
-    if (S().musicOn != on) {
-        S().musicOn = on;
-        SaveConfig();
+    State& s = S();
+    if (s.musicOn == on) {
+        return;
+    }
+    s.musicOn = on;
+    SaveConfig();
+    const std::string music = s.musicFile;
+    if (music.empty()) {
+        return;
+    }
+    if (on) {
+        PlayMusic(music);
+    } else {
+        CancelEffect(music);
     }
 }
 
@@ -425,6 +438,10 @@ void SoundConfigUtil::PlayEffect(const std::string& file, IPlayEffectCallback* c
 void SoundConfigUtil::PlayMusic(const std::string& file) {
     InitFmodSystem();
     Msg("========== %s, %d, %s\n", kSource, 418, file.c_str());
+    S().musicFile = file;
+    if (!IsMusicEnable()) {
+        return;
+    }
     PlaySound(file, true, nullptr);
 }
 
@@ -490,7 +507,11 @@ void SoundConfigUtil::CancelAllEffects() {
     }
 }
 
-void SoundConfigUtil::StopMusic() { CancelEffect(S().bgmFile); }
+void SoundConfigUtil::StopMusic() {
+    const std::string music = S().musicFile;
+    S().musicFile.clear();
+    CancelEffect(music);
+}
 
 void SoundConfigUtil::StopBGM() {
     S().bgmPlaying = false;
@@ -589,4 +610,5 @@ void SoundConfigUtil::Reset() {
     s.mixerSuspended = false;
     s.bgmFile.clear();
     s.bgmPlaying = false;
+    s.musicFile.clear();
 }

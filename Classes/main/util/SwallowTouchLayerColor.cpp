@@ -1,5 +1,6 @@
 #include "util/SwallowTouchLayerColor.h"
 
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
@@ -29,3 +30,18 @@ void SwallowTouchLayerColor::onTouchMoved(engine::Touch*, engine::Event*) {}
 void SwallowTouchLayerColor::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void SwallowTouchLayerColor::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+bool SwallowTouchLayerColor::PlaceOnRunningScene(SwallowTouchLayerColor* window) {
+    if (!window) {
+        return false;
+    }
+    if (!window->init()) {
+        delete window;
+        return false;
+    }
+    window->autorelease();
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+        scene->addChild(window);
+    }
+    return true;
+}

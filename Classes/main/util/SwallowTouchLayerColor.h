@@ -25,4 +25,8 @@ public:
 
 protected:
     SwallowTouchLayerColor() = default;
+
+    // The tail of a window's createUI: initialises the new window, autoreleases it and adds it to the running
+    // scene. False, with the window deleted and nothing placed, when it is null or does not initialise.
+    static bool PlaceOnRunningScene(SwallowTouchLayerColor* window);
 };

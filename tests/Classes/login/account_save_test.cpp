@@ -40,7 +40,10 @@ protected:
         key_ = std::make_shared<FixedKey>();
         engine::ProtectedKeyProvider::Set(key_);
     }
-    void TearDown() override { engine::ProtectedKeyProvider::Set(nullptr); }
+    void TearDown() override {
+        engine::FileUtils::setBeforeRenameHook(nullptr);
+        engine::ProtectedKeyProvider::Set(nullptr);
+    }
 
     static void Write(const engine::ValueMap& map) {
         ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(map, AccountSavePath()));
@@ -152,6 +155,43 @@ TEST_F(AccountSaveTest, ClearedOrMissingFilesMeanNoAccount) {
     std::ofstream(AccountSavePath(), std::ios::binary) << "<valuemap><string key=";  // unreadable
     EXPECT_FALSE(Get(name, password, type));
     EXPECT_EQ(name, "untouched");
+}
+
+// A log-out over a folder that refuses the write: the file goes instead; when it cannot go either, nothing
+// is read back (no sign-in by itself) until the next save succeeds.
+TEST_F(AccountSaveTest, AClearThatCannotWriteRemovesTheFileOrStopsTheSignIn) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    ASSERT_TRUE(SaveAccount("lilei", "pw", "0"));
+    const std::string saved = FileBytes(AccountSavePath());
+    engine::FileUtils::setBeforeRenameHook([](const std::string&) { return false; });
+
+    std::string name, password, type;
+    {
+        testsupport::SpewCapture spew;
+        EXPECT_TRUE(ClearSavedAccount());
+        EXPECT_FALSE(files->isFileExist(AccountSavePath())) << "removed in place of the empty map";
+        EXPECT_TRUE(spew.Texts(SPEW_WARNING).empty());
+    }
+    EXPECT_FALSE(Get(name, password, type));
+
+    // Neither written nor removed: the place holds a folder (with an entry, so that it cannot go either).
+    ASSERT_TRUE(files->createDirectory(AccountSavePath() + "/keep"));
+    {
+        testsupport::SpewCapture spew;
+        EXPECT_FALSE(ClearSavedAccount());
+        ASSERT_EQ(spew.Texts(SPEW_WARNING).size(), 1u);
+        EXPECT_NE(spew.Texts(SPEW_WARNING)[0].find("could not be cleared"), std::string::npos);
+    }
+    engine::FileUtils::setBeforeRenameHook(nullptr);
+    // The old account back in place, as a file that stayed would be: it does not sign in.
+    ASSERT_TRUE(files->removeDirectory(AccountSavePath()));
+    std::ofstream(AccountSavePath(), std::ios::binary) << saved;
+    EXPECT_FALSE(Get(name, password, type));
+    EXPECT_EQ(name, "untouched");
+
+    ASSERT_TRUE(SaveAccount("hanmeimei", "pw2", "1"));
+    ASSERT_TRUE(Get(name, password, type));
+    EXPECT_EQ(name, "hanmeimei");
 }
 
 TEST_F(AccountSaveTest, WithoutAKeyNothingIsSaved) {

@@ -193,13 +193,47 @@ TEST_F(SoundConfigUtilTest, SwitchesSurviveARestartOfTheStore) {
     EXPECT_EQ(store->getStringForKey("effect"), "1");
 }
 
-TEST_F(SoundConfigUtilTest, MusicSwitchNeitherStartsNorStopsWhatPlays) {
+// The music switch acts on the music: off stops it and keeps it silent, on plays the current music again.
+TEST_F(SoundConfigUtilTest, MusicSwitchStopsAndRestartsTheCurrentMusic) {
     const std::string m = Wav("m.wav", 300);
+    const std::string next = Wav("next.wav", 300);
     SoundConfigUtil::PlayMusic(m);
-    SoundConfigUtil::SetMusicEnable(false);
-    EXPECT_TRUE(Playing(m));
     advance(1.0);
-    EXPECT_TRUE(Playing(m));  // music loops
+    ASSERT_TRUE(Playing(m));  // music loops
+
+    SoundConfigUtil::SetMusicEnable(false);
+    EXPECT_FALSE(Playing(m));
+    SoundConfigUtil::PlayMusic(next);  // a new stage's music while off
+    SoundConfigUtil::PlayBGM(next);
+    advance(0.5);
+    EXPECT_FALSE(Playing(next));
+    EXPECT_EQ(SoundConfigUtil::GetChannel(next), nullptr);
+
+    SoundConfigUtil::SetMusicEnable(true);
+    EXPECT_TRUE(Playing(next));
+    EXPECT_FALSE(Playing(m));
+    SoundConfigUtil::SetMusicEnable(true);  // no change: the music is not started twice
+    EXPECT_TRUE(Playing(next));
+
+    // Stopped music is no longer current: the switch brings nothing back.
+    SoundConfigUtil::StopMusic();
+    EXPECT_FALSE(Playing(next));
+    SoundConfigUtil::SetMusicEnable(false);
+    SoundConfigUtil::SetMusicEnable(true);
+    EXPECT_FALSE(Playing(next));
+    EXPECT_FALSE(Playing(m));
+}
+
+// The stored off switch holds at the next start: the first music stays silent.
+TEST_F(SoundConfigUtilTest, MusicStoredOffStaysSilentAfterARestart) {
+    const std::string m = Wav("m.wav", 300);
+    SoundConfigUtil::SetMusicEnable(false);
+    engine::KeyValueStore::getInstance()->reload();
+    SoundConfigUtil::Reset();
+    SoundConfigUtil::PlayMusic(m);
+    EXPECT_FALSE(Playing(m));
+    SoundConfigUtil::SetMusicEnable(true);
+    EXPECT_TRUE(Playing(m));
 }
 
 TEST_F(SoundConfigUtilTest, BackgroundMusicLoopsIsNotRestartedAndWaitsForTheButtonSetting) {

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <vector>
 
 #include "InterfaceModule.h"
 #include "Server.h"
@@ -120,6 +121,33 @@ TEST(InterfaceServiceTest, PointGamesCarryTheUsersFullMarksAndWhatTheUserPlayed)
         EXPECT_EQ(none["Value"].Size(), 0u) << point;
     }
     server.Stop();
+}
+
+// School records by site id: a ten-item record, the nine-item one, an id that is only found when its "&"
+// arrives encoded, and unknown ids with an empty body.
+TEST(InterfaceServiceTest, SchoolRecordsBySiteId) {
+    Server server;
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    httplib::Client client(kLoopbackHost, server.HttpPort());
+    const struct {
+        const char* query;
+        const char* record;
+    } cases[] = {
+        {"yg%2610003", "1|10003|张伟|x|x|x|阳光小学|3|2班|avatar/10003.png"},
+        {"yg10002", "1|10002|李小红|x|x|x|阳光小学|3|2班"},
+        {"yg&10003", ""},  // a bare "&" ends the value
+        {"10003", ""},     // a user id is not a site id
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        auto reply = client.Get(std::string("/GameGroupInterface/FindUserInfoByID.ashx?userid=") + c.query);
+        ASSERT_TRUE(reply) << c.query;
+        EXPECT_EQ(reply->status, 200) << c.query;
+        EXPECT_EQ(reply->body, c.record) << c.query;
+    }
+    const std::vector<std::string> seen = server.Find<InterfaceModule>()->UserInfoRequests();
+    EXPECT_EQ(seen, (std::vector<std::string>{"yg&10003", "yg10002", "yg", "10003", ""}));
 }
 
 }  // namespace

@@ -67,17 +67,30 @@ TEST_F(PlayerDataTest, SampleAccounts) {
 
 TEST_F(PlayerDataTest, LookUpsAndReplies) {
     auto client = Connect(10003);
-    // Kind 20 for a known and an unknown id.
-    ASSERT_TRUE(client->Send(0x125300, 0, Int(20) + Int(7) + Int(2) + Int(10002) + Int(555)));
+    // Each kind for known ids, an unknown one and (kind 6) the teacher, who has no site id.
+    const struct {
+        int kind;
+        std::string ids;
+        std::string answer;  // after kind and request id
+    } lookups[] = {
+        {20, Int(2) + Int(10002) + Int(555),
+         Int(2) + Int(10002) + TestClient::Utf("李小红") + Int(0) + Int(3) + Int(0) + Int(0)},
+        {4, Int(3) + Int(10003) + Int(555) + Int(10001),
+         Int(3) + Int(10003) + TestClient::Utf("张伟") + Int(0) + Int(10001) + TestClient::Utf("王小明")},
+        {6, Int(4) + Int(10003) + Int(10006) + Int(555) + Int(10001),
+         Int(2) + Int(10003) + TestClient::Utf("yg&10003") + Int(10001) + TestClient::Utf("yg10001")},
+        {6, Int(1) + Int(10006), Int(0)},
+        {0, Int(1) + Int(10002), Int(0)},  // not served: no items
+    };
+    int requestId = 7;
     Frame reply;
-    ASSERT_TRUE(client->Read(reply));
-    EXPECT_EQ(reply.opcode, 0x145300u);
-    EXPECT_EQ(Body(reply), Int(20) + Int(7) + Int(2) + Int(10002) + TestClient::Utf("李小红") + Int(0) + Int(3) +
-                               Int(0) + Int(0));
-    // Another kind is answered with no items.
-    ASSERT_TRUE(client->Send(0x125300, 0, Int(4) + Int(8) + Int(1) + Int(10002)));
-    ASSERT_TRUE(client->Read(reply));
-    EXPECT_EQ(Body(reply), Int(4) + Int(8) + Int(0));
+    for (const auto& l : lookups) {
+        ASSERT_TRUE(client->Send(0x125300, 0, Int(l.kind) + Int(requestId) + l.ids));
+        ASSERT_TRUE(client->Read(reply));
+        EXPECT_EQ(reply.opcode, 0x145300u);
+        EXPECT_EQ(Body(reply), Int(l.kind) + Int(requestId) + l.answer) << "kind " << l.kind;
+        ++requestId;
+    }
 
     // The titles of the bound account: its current one and both titles.
     ASSERT_TRUE(client->Send(0x125F00, 2));

@@ -1,10 +1,9 @@
 #include "stage/ui/ExchangeUI.h"
 
 #include <algorithm>
+#include <new>
 
 #include "base/Spew.h"
-#include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
 #include "engine/event/Event.h"
 #include "engine/event/Touch.h"
 #include "engine/ui/layout/LayoutLoader.h"
@@ -28,16 +27,8 @@ void OnClick(engine::Node* root, const char* name, engine::ui::Widget::ClickCall
 }  // namespace
 
 ExchangeUI* ExchangeUI::createUI() {
-    ExchangeUI* window = new ExchangeUI();
-    if (!window->init()) {
-        delete window;
-        return nullptr;
-    }
-    window->autorelease();
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
-        scene->addChild(window);
-    }
-    return window;
+    auto* window = new (std::nothrow) ExchangeUI();
+    return PlaceOnRunningScene(window) ? window : nullptr;
 }
 
 bool ExchangeUI::init() {

@@ -11,6 +11,9 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Layout.h"
 #include "engine/ui/widgets/Text.h"
+#include "stage/ui/PlayerInfoUI.h"
+#include "stage/ui/ScenePlayersUI.h"
+#include "stage/ui/SettingupUI.h"
 #include "util/SoundConfigUtil.h"
 
 namespace {
@@ -24,10 +27,28 @@ constexpr float kCornerSeconds = 0.2f;
 constexpr float kCornerShownRotation = -45.0f;
 constexpr int kButtonCount = 8;
 
-MainUI::WindowOpener& Opener(MainUI::Window window) {
-    static MainUI::WindowOpener openers[MainUI::WINDOW_COUNT];
-    return openers[window];
+// The windows of this build; each puts itself on the running scene.
+MainUI::WindowOpener BuiltInOpener(MainUI::Window window) {
+    switch (window) {
+        case MainUI::SCENE_PLAYERS_WINDOW:
+            return [] { ScenePlayersUI::createUI(); };
+        case MainUI::SETTINGS_WINDOW:
+            return [] { SettingupUI::createUI(); };
+        case MainUI::PLAYER_INFO_WINDOW:
+            return [] { PlayerInfoUI::createUI(); };
+        default:
+            return nullptr;
+    }
 }
+
+MainUI::WindowOpener* Openers() {
+    static MainUI::WindowOpener openers[MainUI::WINDOW_COUNT] = {
+        BuiltInOpener(MainUI::SCENE_PLAYERS_WINDOW), BuiltInOpener(MainUI::SETTINGS_WINDOW),
+        BuiltInOpener(MainUI::PLAYER_INFO_WINDOW), BuiltInOpener(MainUI::RANK_BOARD_WINDOW)};
+    return openers;
+}
+
+MainUI::WindowOpener& Opener(MainUI::Window window) { return Openers()[window]; }
 
 void* NumberData(int number) { return reinterpret_cast<void*>(static_cast<intptr_t>(number)); }
 int DataNumber(const engine::Node* node) { return static_cast<int>(reinterpret_cast<intptr_t>(node->getUserData())); }
@@ -39,6 +60,12 @@ int MainUI::s_shown = 0;
 void MainUI::SetWindowOpener(Window window, WindowOpener opener) {
     if (window >= 0 && window < WINDOW_COUNT) {
         Opener(window) = std::move(opener);
+    }
+}
+
+void MainUI::ResetWindowOpeners() {
+    for (int w = 0; w < WINDOW_COUNT; ++w) {
+        Opener(static_cast<Window>(w)) = BuiltInOpener(static_cast<Window>(w));
     }
 }
 

@@ -29,11 +29,13 @@ public:
         virtual ~IDelegate() = default;
     };
 
-    // The windows the base's buttons open. They are built with the social windows, which install their
-    // openers here; until then a click only says so.
+    // The windows the base's buttons open. A window without an opener is not part of the build: a click
+    // only says so. Tests and the host may put openers of their own.
     enum Window { SCENE_PLAYERS_WINDOW, SETTINGS_WINDOW, PLAYER_INFO_WINDOW, RANK_BOARD_WINDOW, WINDOW_COUNT };
     typedef std::function<void()> WindowOpener;
     static void SetWindowOpener(Window window, WindowOpener opener);
+    // Back to the built-in openers.
+    static void ResetWindowOpeners();
 
     // The world x from which the horizontal panel's buttons hide under the corner button.
     static constexpr float kButtonHideX = 1026.0f;
