@@ -202,10 +202,12 @@ void RecordPage::Record() { ShowScreen(0); }
 void RecordPage::Works() { ShowScreen(1); }
 
 void RecordPage::Share() {
+    ShareBook(m_entry ? ActivityFiles::Text(*m_entry, "share_title", "recording") : std::string(), m_shareUrl);
+}
+
+void RecordPage::ShareBook(const std::string& title, const std::string& url) {
     // A "|" would split the host's text.
-    const std::string title =
-        Replaced(m_entry ? ActivityFiles::Text(*m_entry, "share_title", "recording") : std::string(), "|", "｜");
-    OnlineShare(title, Replaced(m_shareUrl, "|", "%7C"));
+    OnlineShare(Replaced(title, "|", "｜"), Replaced(url, "|", "%7C"));
 }
 
 // ---- the records ----
@@ -258,8 +260,10 @@ void RecordPage::AddLocalRecord(int sid, const std::string& path) {
 
 void RecordPage::RemoveLocalRecord(int sid) { engine::KeyValueStore::getInstance()->deleteValueForKey(LocalKey(sid)); }
 
-bool RecordPage::GetLocalRecord(int sid, std::string& path) const {
-    path = engine::KeyValueStore::getInstance()->getStringForKey(LocalKey(sid));
+bool RecordPage::GetLocalRecord(int sid, std::string& path) const { return StoredTake(m_rid, sid, path); }
+
+bool RecordPage::StoredTake(int rid, int sid, std::string& path) {
+    path = engine::KeyValueStore::getInstance()->getStringForKey("reading_" + Number(rid) + "_" + Number(sid));
     if (!path.empty() && !engine::FileUtils::getInstance()->isFileExist(path)) {
         path.clear();
     }

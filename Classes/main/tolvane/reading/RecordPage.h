@@ -79,6 +79,10 @@ public:
     void AddLocalRecord(int sid, const std::string& path);
     void RemoveLocalRecord(int sid);
     bool GetLocalRecord(int sid, std::string& path) const;
+    // The stored take of a book's page: its path when the file is there ("" and false otherwise).
+    static bool StoredTake(int rid, int sid, std::string& path);
+    // The book shared through the host, with no "|" left inside its two fields.
+    static void ShareBook(const std::string& title, const std::string& url);
     std::string LocalKey(int sid) const;
 
     void ReqData();

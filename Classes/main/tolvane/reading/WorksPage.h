@@ -1,0 +1,106 @@
+#pragma once
+
+#include <string>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include "base/NiPointer.h"
+#include "game/GameState.h"
+#include "util/CUtlVector.h"
+#include "util/FileManager.h"
+#include "util/HttpLoadingUI.h"
+#include "util/ListViewWrapper.h"
+#include "util/SwallowTouchLayerColor.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace tolvane {
+namespace reading {
+
+// The child's read-aloud takes of a picture book, page by page with a strip of thumbnails; turning to a
+// page plays its take. No state opens it.
+class WorksPage : public GameState, public HttpLoadingUI::IDelegate, public tsly::FileManager::ICallback {
+public:
+    struct audio_info {
+        int id = 0;
+        std::string remoteUrl;
+        std::string localPath;
+    };
+    class UI;
+
+    static constexpr const char* kLoadingName = "loading_ui";
+
+    WorksPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath, int rid,
+              std::string userId, std::string shareUrl);
+    ~WorksPage() override;
+
+    void OnInit() override;
+    void OnShutdown() override;
+    void Back();
+
+    void OnHttpLoadingReqDone(const std::string& body, int tag) override;
+    void OnHttpLoadingReqError(int code) override;
+    void OnLoadedComplete(const std::string& url) override;
+    void OnLoadedProgress(const std::string& url, double received, double expected) override;
+    void OnLoadedError(const std::string& url, int errorCode, int internalErrorCode,
+                       const std::string& errorText) override;
+
+    const CUtlVector<audio_info>& GetTakes() const { return m_takes; }
+    const boost::property_tree::ptree* GetEntry() const { return m_entry; }
+    const std::string& GetPakPath() const { return m_pakPath; }
+    const std::string& GetShareUrl() const { return m_shareUrl; }
+    UI* GetUI() const { return m_ui; }
+    engine::Scene* GetScene() const { return m_scene; }
+
+private:
+    void ReqData();
+    void LoadAudioFile();
+    void LoadingAudio();
+
+    const boost::property_tree::ptree* m_entry;
+    std::string m_pakPath;
+    int m_rid;
+    std::string m_userId;
+    std::string m_shareUrl;
+    std::string m_root;
+    engine::Scene* m_scene = nullptr;  // retained
+    UI* m_ui = nullptr;
+    CUtlVector<audio_info> m_takes;
+    int m_index = 0;
+    float m_share = 0;
+};
+
+class WorksPage::UI : public SwallowTouchLayerColor {
+public:
+    static engine::Scene* CreateScene(WorksPage* page, UI*& screen);
+    std::string getDescription() const override { return "reading::WorksPage::UI"; }
+    void onEnter() override;
+    void onExit() override;
+    void Forget() { m_page = nullptr; }
+
+    void UpdateTurn();
+    void OnClickItem(engine::Ref* sender);
+    void OnClickShare();
+    void PageViewEvent(int type);
+    // Where the thumbnail strip goes for the current page, in percent; -1 with fewer than two pages.
+    static float JumpPercent(int current, int pages);
+    engine::Node* GetRoot() const { return m_root; }
+    ListViewWrapper* GetWrapper() const { return m_wrapper; }
+
+protected:
+    explicit UI(WorksPage* page) : m_page(page) {}
+    bool init() override;
+
+private:
+    engine::Node* CreateItem(const std::string& thumbnail, int index);
+
+    WorksPage* m_page;
+    engine::Node* m_root = nullptr;
+    NiPointer<ListViewWrapper> m_wrapper;
+    bool m_entered = false;
+};
+
+}  // namespace reading
+}  // namespace tolvane
