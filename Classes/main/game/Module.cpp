@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Spew.h"
+#include "classroom/Classroom.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "login/Login.h"
@@ -38,7 +39,8 @@ std::vector<Module::StepRow> BuiltInSteps() {
         {"EnterScene", "StageState",
          [](Module& parent, int, int) { return NiPointer<GameState>(new StageState(&parent)); }, nullptr},
         {"EnterDungeon", "Dungeon", nullptr, nullptr},
-        {"Classroom", "Classroom", nullptr, nullptr},
+        {"Classroom", "Classroom",
+         [](Module& parent, int, int) { return NiPointer<GameState>(new Classroom(&parent)); }, nullptr},
     };
 }
 

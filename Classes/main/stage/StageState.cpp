@@ -3,14 +3,20 @@
 #include <utility>
 
 #include "base/Spew.h"
+#include "classroom/ClassroomStage.h"
 #include "stage/BasicStage.h"
 #include "stage/EnterStage.h"
 #include "network/PacketHandler.h"
 
 namespace {
 
-// The built-in stages. The hub, the classroom and the magic-cube rooms join as their classes are built.
-std::map<int, StageState::StageFactory> BuiltInStages() { return {}; }
+// The built-in stages. The hub and the magic-cube rooms join as their classes are built.
+std::map<int, StageState::StageFactory> BuiltInStages() {
+    return {
+        {ClassroomStage::kSceneId,
+         [](GameState::IDelegate* parent, int id) { return NiPointer<BasicStage>(new ClassroomStage(parent, id)); }},
+    };
+}
 
 std::map<int, StageState::StageFactory>& Table() {
     static std::map<int, StageState::StageFactory> table = BuiltInStages();

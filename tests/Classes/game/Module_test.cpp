@@ -12,6 +12,7 @@
 #include "SpewCapture.h"
 #include "host/AndroidDialog.h"
 #include "engine/platform/FileUtils.h"
+#include "classroom/Classroom.h"
 #include "game/Game.h"
 #include "host/EngineJavaHelper.h"
 #include "java/JavaCalls.h"
@@ -481,6 +482,20 @@ TEST_F(ModuleTest, EmptyFactoriesSayTheirStateIsNotBuiltAndChangeNothing) {
     EXPECT_EQ(journal, (Journal{"Classroom.OnInit"}));
     EXPECT_TRUE(parent.calls.empty());
     EXPECT_FALSE(Module::SetStepFactory("Unknown", nullptr));
+}
+
+TEST_F(ModuleTest, TheBuiltInClassroomRowMakesTheClassroomRouter) {
+    Open();
+    for (const Module::StepRow& row : Module::GetStepTable()) {
+        if (row.name != "Classroom") continue;
+        ASSERT_TRUE(row.make);
+        NiPointer<GameState> step = row.make(*module, 0, 0);
+        auto* router = dynamic_cast<Classroom*>(static_cast<GameState*>(step));
+        ASSERT_NE(router, nullptr);
+        EXPECT_EQ(router->GetDelegate(), static_cast<GameState::IDelegate*>(static_cast<Module*>(module)));
+        return;
+    }
+    FAIL() << "no Classroom row";
 }
 
 TEST_F(ModuleTest, TextNamesStartTheSignInWithTheTextOrGoToTheParent) {

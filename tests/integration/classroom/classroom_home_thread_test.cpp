@@ -1,4 +1,4 @@
-// The classroom pages under a router that switches them by page name, against the in-process devserver over
+// The classroom pages under the classroom stage, which switches them by page name, against the in-process devserver over
 // loopback: the server configuration gives the video rows, the interface service the unit list, and the site
 // module checks the signed page the web view is sent to.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "../../Classes/examine/ExamineTestKit.h"
 #include "../../platform/host/TcpPeer.h"
 #include "Server.h"
+#include "classroom/ClassroomStage.h"
 #include "classroom/HomePage.h"
 #include "classroom/HomePageScene.h"
 #include "classroom/RudaDaZeZevuPage.h"
@@ -24,10 +25,8 @@
 #include "engine/ui/media/WebView.h"
 #include "engine/ui/testing/UiTestKit.h"
 #include "engine/ui/widgets/ListView.h"
-#include "fable/FablePage.h"
 #include "fmod/fmod.hpp"
 #include "game/Game.h"
-#include "game/GameStateManager.h"
 #include "public/network/packet/PacketBase.h"
 #include "util/AppSettings.h"
 #include "util/ResourceUtil.h"
@@ -39,28 +38,11 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// The classroom stage's page switching, as test code: each name makes its page current.
-class Router : public SubjectPage::IDelegate {
+// The stage state under the classroom stage: scenes replace the running one; packets and names stop here.
+class StageParent : public GameState::IDelegate {
 public:
     void ChangeState(const std::string& name, int a, int b) override {
         calls.push_back(name + " " + std::to_string(a) + " " + std::to_string(b));
-        NiPointer<GameState> next;
-        if (name == "home") {
-            next = new HomePage(this);
-        } else if (name == "yuwen") {
-            next = new YuWenPage(this);
-        } else if (name == "english") {
-            next = new EnglishPage(this);
-        } else if (name == "math") {
-            next = new MathPage(this);
-        } else if (name == "tbkt") {
-            next = new RudaDaZeZevuPage(this, a);
-        } else if (name == "fable") {
-            next = new FablePage(this, a, b);
-        } else {
-            return;
-        }
-        pages.SetGameState(next);
     }
     void ChangeState(const std::string&, const std::string&, const std::string&) override {}
     void RunCmd(const std::string&, int) override {}
@@ -70,12 +52,7 @@ public:
     void ChangeScene(void* scene, int) override {
         engine::Director::getInstance()->replaceScene(static_cast<engine::Scene*>(scene));
     }
-    void SendSceneCmd(PacketBase& packet) override { calls.push_back("scene cmd " + std::to_string(packet.GetSubCmd())); }
-    void OnAction(const std::string& name) {
-        if (GameState* page = pages.GetGameState()) page->OnAction(name);
-    }
 
-    GameStateManager pages;
     Strings calls;
 };
 
@@ -110,7 +87,8 @@ protected:
                                                               "rj_yw_1a");
     }
     void TearDown() override {
-        router.pages.Shutdown();
+        if (stage) stage->OnShutdown();
+        stage = nullptr;
         if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
         engine::testing::runPasses(2);
         ServerConfig::Instance()->RemoveListener(&configListener);
@@ -141,7 +119,8 @@ protected:
 
     engine::testing::EngineScope engine;
     devserver::Server server;
-    Router router;
+    StageParent parent;
+    NiPointer<ClassroomStage> stage;
     ConfigListener configListener;
     std::mutex mutex;
     Strings records;
@@ -153,7 +132,8 @@ TEST_F(ClassroomHomeIntegration, HomeToTheLessonsAndBackThenASignedPageAndHomeAg
     ASSERT_EQ(configListener.results, std::vector<bool>{true});
 
     // The home: its intro, and the activity's popup the first time.
-    router.ChangeState("home", 0, 0);
+    stage = new ClassroomStage(&parent, ClassroomStage::kSceneId);
+    stage->OnInit();
     engine::testing::runPasses(1);
     HomePageScene* layer = HomePageScene::Running();
     ASSERT_NE(layer, nullptr);
@@ -171,15 +151,15 @@ TEST_F(ClassroomHomeIntegration, HomeToTheLessonsAndBackThenASignedPageAndHomeAg
 
     // The textbook lessons: the unit list over loopback.
     ASSERT_TRUE(engine::testing::tap("rudadazezevu"));
-    EXPECT_EQ(router.calls.back(), "tbkt 1 0");
-    auto* lessons = dynamic_cast<RudaDaZeZevuPage*>(router.pages.GetGameState());
+    auto* lessons = dynamic_cast<RudaDaZeZevuPage*>(stage->GetCurrentPage());
     ASSERT_NE(lessons, nullptr);
+    EXPECT_EQ(lessons->GetSubject(), 1);
     ASSERT_TRUE(PumpUntil([&] { return lessons->GetScene() && lessons->GetScene()->GetUnits().Count() > 0; }));
     EXPECT_EQ(HomePageScene::Running(), nullptr);
 
     // Back: the 语文 row on a new home scene, at once.
-    router.OnAction("key_back");
-    EXPECT_EQ(router.calls.back(), "yuwen 0 0");
+    stage->OnAction("key_back");
+    EXPECT_NE(dynamic_cast<YuWenPage*>(stage->GetCurrentPage()), nullptr);
     engine::testing::runPasses(2);
     layer = HomePageScene::Running();
     ASSERT_NE(layer, nullptr);
@@ -204,18 +184,18 @@ TEST_F(ClassroomHomeIntegration, HomeToTheLessonsAndBackThenASignedPageAndHomeAg
     EXPECT_EQ(forged->status, 403) << "a changed token is refused";
 
     // The back key closes the page and keeps the row; the close button goes home.
-    router.OnAction("key_back");
+    stage->OnAction("key_back");
     EXPECT_EQ(layer->getChildByTag(WebViewPage::kTag), nullptr);
     ASSERT_TRUE(engine::testing::tap("btnClose"));
-    EXPECT_EQ(router.calls.back(), "home 0 0");
+    EXPECT_NE(dynamic_cast<HomePage*>(stage->GetCurrentPage()), nullptr);
     engine::testing::advance(2.5);
     ASSERT_EQ(HomePageScene::Running(), layer) << "the home page reuses the scene";
     EXPECT_EQ(layer->GetRow(), nullptr);
     EXPECT_FALSE(layer->IsBusy());
-    EXPECT_EQ(layer->GetListener(), router.pages.GetGameState() ? dynamic_cast<HomePage*>(router.pages.GetGameState())
-                                                                : nullptr);
+    EXPECT_EQ(layer->GetListener(), dynamic_cast<HomePage*>(stage->GetCurrentPage()));
     ASSERT_TRUE(engine::testing::tap("math"));
-    EXPECT_EQ(router.calls.back(), "math 0 0");
+    EXPECT_NE(dynamic_cast<MathPage*>(stage->GetCurrentPage()), nullptr);
+    EXPECT_TRUE(parent.calls.empty()) << "every name was a page";
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // and desktop socket helper, the in-process devserver. The scene query and the enter, the residents and
 // NPCs listed, a touch walking the local player round the pond (the server keeps the target and a second,
 // raw client sees the walk), a resident walking its own path when the server moves it, the raw client
-// joining and leaving, and the server's change of scene reaching the stage state.
+// joining and leaving, and the server's change of scene to the classroom, whose stage enters it.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "PlayerDataModule.h"
 #include "Server.h"
 #include "StageModule.h"
+#include "classroom/ClassroomStage.h"
+#include "classroom/HomePage.h"
 #include "host/NetworkHelper.h"
 #include "network/ISocketConnection.h"
 #include "network/NetworkManager.h"
@@ -58,6 +61,10 @@ protected:
     void SetUp() override {
         stagetest::UseStageFixtures();
         std::string error;
+        server.SetRecordHook([this](const std::string& text) {
+            std::lock_guard<std::mutex> lock(recordsMutex);
+            records.push_back(text);
+        });
         ASSERT_TRUE(server.Start(&error)) << error;
         data = server.Find<devserver::PlayerDataModule>();
         stageService = server.Find<devserver::StageModule>();
@@ -95,6 +102,13 @@ protected:
     bool PumpUntil(Done done) {
         return testsupport::DrainUntil(*manager, done);
     }
+    bool Recorded(const std::string& text) {
+        std::lock_guard<std::mutex> lock(recordsMutex);
+        for (const std::string& r : records) {
+            if (r == text) return true;
+        }
+        return false;
+    }
     StageState* State() const { return static_cast<StageState*>(module.children.GetGameState()); }
     BasicStage* Stage() const { return State() ? dynamic_cast<BasicStage*>(State()->GetCurrentState()) : nullptr; }
     NiPointer<Player> Listed(int userId) const {
@@ -114,6 +128,8 @@ protected:
     devserver::Server server;
     devserver::PlayerDataModule* data = nullptr;
     devserver::StageModule* stageService = nullptr;
+    std::mutex recordsMutex;
+    std::vector<std::string> records;
     TestModule module;
     NiPointer<testsupport::WakingNetworkManager> manager;
     NiPointer<Actor> actor;
@@ -191,17 +207,25 @@ TEST_F(StageLoopbackTest, AChildWalksTheHubWithTheOthersInIt) {
     other.Close();
     ASSERT_TRUE(PumpUntil([&] { return Listed(10002) == nullptr; }));
 
-    // The teaching building's door: the server names the classroom stage, which this build does not have,
-    // so the scene query stays.
+    // The teaching building's door: the server names the classroom scene, whose stage enters it, ignores the
+    // answer and shows the classroom home; a page's scene command reaches the server.
     PacketBase door(0x125A03, 0);
     door.GetBody().PutInt(7);
     door.GetBody().PutInt(407);
     module.SendPacket(door);
+    ClassroomStage* classroom = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
-        auto* entering = dynamic_cast<EnterStage*>(State()->GetCurrentState());
-        return entering && entering->GetSceneId() == 100014;
+        classroom = dynamic_cast<ClassroomStage*>(State()->GetCurrentState());
+        return classroom && dynamic_cast<HomePage*>(classroom->GetCurrentPage()) != nullptr;
     }));
+    EXPECT_EQ(classroom->GetSceneId(), 100014);
+    ASSERT_TRUE(PumpUntil([&] { return Recorded("user 10001 entered scene 100014"); }));
+    PacketBase result(0, 13);
+    for (int v : {1, 95, 3}) result.GetBody().PutInt(v);
+    classroom->SendSceneCmd(result);
+    ASSERT_TRUE(PumpUntil([&] { return Recorded("scene command 13 by 10001: 1 95 3"); }));
     EXPECT_EQ(actor->GetStage(), nullptr);
+    EXPECT_EQ(classroom->GetPlayerManager().GetPlayerCount(), 0);
     EXPECT_TRUE(module.log.empty());
 }
 
