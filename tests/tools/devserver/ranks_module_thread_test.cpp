@@ -62,6 +62,36 @@ TEST_F(RanksTest, SampleListsOverTheSixtyPlayers) {
     EXPECT_EQ(ranks_->Lists().at(96)[4].first, 10001);
 }
 
+// The world's boards: the launch account twelfth on one, missing from the other; the two-tab window's lists.
+TEST_F(RanksTest, TheWorldsListsAndTheLaunchAccountsPlaces) {
+    const PlayerDataModule* data = server_.Find<PlayerDataModule>();
+    const struct {
+        int type;
+        size_t size;
+        int ownRank;  // of 10003
+    } cases[] = {{97, 55, 12}, {98, 52, -1}, {1, 53, 0}, {3, 51, 0}};
+    auto client = Connect(10003);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const RanksModule::List& list = ranks_->Lists().at(c.type);
+        ASSERT_EQ(list.size(), c.size);
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_NE(data->Store().Find(list[i].first), nullptr) << i;
+            if (i > 0) {
+                EXPECT_GT(list[i - 1].second, list[i].second) << "best first, no ties";
+            }
+        }
+        if (c.ownRank == 0) {
+            continue;
+        }
+        ASSERT_TRUE(client->Send(0x126600, 2, Int(c.type)));
+        Frame reply;
+        ASSERT_TRUE(client->Read(reply));
+        const std::string expected = c.ownRank < 0 ? Int(-1) : Int(c.ownRank) + Int(list[c.ownRank - 1].second);
+        EXPECT_EQ(Body(reply), Int(2) + Int(c.type) + expected);
+    }
+}
+
 TEST_F(RanksTest, ListStretches) {
     auto client = Connect(10001);
     const struct {
