@@ -12,6 +12,7 @@
 #include "login/scene/RegisterScene.h"
 #include "stage/ui/ExchangeUI.h"
 #include "stage/ui/Marquee.h"
+#include "stage/ui/RankUI.h"
 
 namespace desktop {
 
@@ -98,6 +99,23 @@ bool OpenMarquee(const std::vector<std::string>& args) {
     return true;
 }
 
+bool OpenRankCube(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        return false;
+    }
+    RankCubeUI::createUI();
+    return true;
+}
+
+bool OpenRankReward(const std::vector<std::string>& args) {
+    int kind = 0;
+    if (args.size() != 1 || !ParseInt(args[0], kind)) {
+        return false;
+    }
+    RankCubeRewardUI::createUI(kind);
+    return true;
+}
+
 }  // namespace
 
 const std::vector<WindowRow>& Windows() {
@@ -107,6 +125,8 @@ const std::vector<WindowRow>& Windows() {
         {"chat", "", OpenChat},
         {"register", "", OpenRegister},
         {"forgot", "", OpenForgot},
+        {"rank-cube", "", OpenRankCube},
+        {"rank-reward", "KIND", OpenRankReward},
     };
     return rows;
 }

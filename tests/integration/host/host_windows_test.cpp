@@ -105,7 +105,7 @@ TEST_F(HostWindowsTest, WindowOpensTheNamedWindowOrSaysWhatFits) {
     for (const char* text : {"window: exchange", "show: ScrollView name=\"scrollview\"",
                              "host: nothing matches \"scrollview\"", "window: marquee",
                              "host: usage: window marquee SN [PARAMS]", "host: usage: window exchange",
-                             "host: no window \"nothing\" (there are: exchange, marquee, chat, register, forgot)",
+                             "host: no window \"nothing\" (there are: exchange, marquee, chat, register, forgot, rank-cube, rank-reward)",
                              "host: usage: window NAME [ARGS]"}) {
         EXPECT_TRUE(Has(lines, text)) << text << "\n" << all;
     }
@@ -113,6 +113,35 @@ TEST_F(HostWindowsTest, WindowOpensTheNamedWindowOrSaysWhatFits) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "欢迎来到学习广场，祝你学习进步！");
     EXPECT_EQ(Marquee::Instance()->GetQueuedCount(), 0) << "the malformed notice was not queued";
+}
+
+// The rank windows nothing in the app opens: the two-tab window asks for its first list (nothing goes out
+// without a module), the reward table of kind 1 fills its cells.
+TEST_F(HostWindowsTest, TheRankWindowsOpenAndClose) {
+    EXPECT_EQ(Run("window rank-cube\n"
+                  "wait 0.1\n"
+                  "show panel0/txtRank\n"
+                  "tap btnClose\n"
+                  "wait 0.1\n"
+                  "window rank-reward\n"
+                  "window rank-reward one\n"
+                  "window rank-reward 1\n"
+                  "wait 0.1\n"
+                  "show imgRank1\n"
+                  "dump\n"
+                  "tap btnClose\n"
+                  "wait 0.1\n"
+                  "show imgRank1\n"
+                  "quit\n"),
+              0);
+    const Lines lines = Output::Lines();
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    for (const char* text : {"window: rank-cube", "text=\"未上榜\"", "host: usage: window rank-reward KIND",
+                             "window: rank-reward", "show: ImageView name=\"imgRank1\" tag=-1 visible=yes",
+                             "ItemIcon", "host: nothing matches \"imgRank1\""}) {
+        EXPECT_TRUE(Has(lines, text)) << text << "\n" << all;
+    }
 }
 
 TEST_F(HostWindowsTest, TheOlderRegistrationScreensSayHowTheyEnd) {
