@@ -1,10 +1,12 @@
 #include "examine/ExamineBoardUtil.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/2d/Node.h"
 #include "engine/ui/layout/LayoutLoader.h"
 #include "engine/ui/nodes/Sprite.h"
+#include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Text.h"
 #include "util/CommonFunction.h"
 #include "util/FileManager.h"
@@ -137,6 +139,23 @@ std::vector<std::string> ExamineBoardUtil::CutOptions(const CUtlVector<std::stri
         }
     }
     return out;
+}
+
+void ExamineBoardUtil::SetKey(engine::ui::Button* button, const std::string& key) {
+    if (button) {
+        button->setTitleText(key);
+        button->setTitleFontSize(0);
+    }
+}
+
+void ExamineBoardUtil::SetIntData(engine::Node* node, int value) {
+    if (node) {
+        node->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+    }
+}
+
+int ExamineBoardUtil::IntData(const engine::Node* node) {
+    return node ? static_cast<int>(reinterpret_cast<intptr_t>(node->getUserData())) : 0;
 }
 
 std::string ExamineBoardUtil::EncodedName(const std::string& value) { return Vesk::UrlEncode(value); }

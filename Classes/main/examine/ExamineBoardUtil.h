@@ -10,6 +10,7 @@ namespace engine {
 class Node;
 class Sprite;
 namespace ui {
+class Button;
 class Text;
 }
 }  // namespace engine
@@ -48,6 +49,12 @@ public:
     // document order. The answer is the right options joined by "|".
     static std::vector<std::string> CutOptions(const CUtlVector<std::string>& options, const std::string& answer,
                                                int places);
+
+    // A hidden key: the button's title, at font size 0.
+    static void SetKey(engine::ui::Button* button, const std::string& key);
+    // An id kept in a node's user data.
+    static void SetIntData(engine::Node* node, int value);
+    static int IntData(const engine::Node* node);
 
     // The name form of a picture path: bytes of 0x80 and above and the space as %XX (a second encoding
     // changes nothing).

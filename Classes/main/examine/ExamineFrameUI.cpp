@@ -13,10 +13,15 @@
 #include "engine/ui/widgets/Widget.h"
 #include "examine/AnswerMark.h"
 #include "examine/ExamineBoardUtil.h"
+#include "examine/ClassifyUI.h"
 #include "examine/ExamineMedia.h"
+#include "examine/LinkTwoInAll.h"
+#include "examine/LinkWithSingleLine.h"
 #include "examine/MassSelection.h"
 #include "examine/MultiChoices.h"
 #include "examine/SingleChoices.h"
+#include "examine/SortImageUI.h"
+#include "examine/SortWordUI.h"
 #include "game/Game.h"
 #include "game/ReleaseAfterPass.h"
 #include "util/SoundConfigUtil.h"
@@ -185,8 +190,21 @@ NiPointer<ExamineBasic> ExamineFrameUI::CreateBoard(int type) {
     if (type == 7 || type == 8) {
         return NiPointer<ExamineBasic>(new MassSelection(this));
     }
-    // The line, order and category boards are not part of this build.
-    return NiPointer<ExamineBasic>();
+    switch (type) {
+    case 9:
+    case 10:
+        return NiPointer<ExamineBasic>(new LinkWithSingleLine(this));
+    case 11:
+        return NiPointer<ExamineBasic>(new LinkTwoInAll(this));
+    case 12:
+        return NiPointer<ExamineBasic>(new SortImageUI(this));
+    case 13:
+        return NiPointer<ExamineBasic>(new SortWordUI(this));
+    case 14:
+        return NiPointer<ExamineBasic>(new ClassifyUI(this));
+    default:
+        return NiPointer<ExamineBasic>();
+    }
 }
 
 void ExamineFrameUI::SetContent() {

@@ -248,8 +248,8 @@ TEST_F(FrameTest, BoardErrorsBecomeTheirMessages) {
     EXPECT_EQ(session.reports, Strings{"error 答题板创建失败"});
 }
 
-TEST_F(FrameTest, TypesWithoutABoardInThisBuildFailToCreateOne) {
-    session.type = 9;
+TEST_F(FrameTest, ATypeWithoutABoardFailsToCreateOne) {
+    session.type = 15;
     session.AddQuestions(1);
     ExamineFrameUI* real = ExamineFrameUI::CreateUI(&session);
     content->addChild(real);

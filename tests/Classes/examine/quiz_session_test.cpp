@@ -296,14 +296,21 @@ TEST_F(QuizTest, AConfirmedQuitClosesOnceWithoutAnUploadAndRestartsTheMusic) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
-TEST_F(QuizTest, ASetWithoutABoardInThisBuildEndsWithTheNativeBox) {
-    Open(Set("LX", 1));
-    const auto boxes = engine::testing::messageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "提示！");
-    EXPECT_EQ(boxes[0].text, "答题板创建失败");
-    EXPECT_EQ(recorder.calls, Strings{"closed"});
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+TEST_F(QuizTest, ALineSetIsPlayedOnItsBoardDownToTheUpload) {
+    Open(Set("LX_8", 2));
+    EXPECT_TRUE(engine::testing::messageBoxes().empty());
+    ASSERT_TRUE(TapText("第1题"));
+    Answer("对2");
+    ASSERT_TRUE(TapText("第1题"));
+    ASSERT_TRUE(TapText("对1"));
+    engine::testing::advance(1.0);  // the line grows, then the float ends the round: two answers of two
+    const Strings uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    const auto upload = devserver::InterfaceModule::DecodeUpload(uploads[0]);
+    EXPECT_EQ(upload.score, "70");
+    ASSERT_EQ(upload.records.size(), 2u);
+    EXPECT_EQ(upload.records[0].given, "对2");
+    EXPECT_EQ(recorder.calls, (Strings{"finish 3", "beat 1 70 3"}));
 }
 
 TEST_F(QuizTest, WithoutAResultLayoutTheSessionClosesAsOnBack) {
