@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/2d/Node.h"
 #include "engine/ui/layout/LayoutLoader.h"
@@ -139,6 +140,12 @@ std::vector<std::string> ExamineBoardUtil::CutOptions(const CUtlVector<std::stri
         }
     }
     return out;
+}
+
+std::string ExamineBoardUtil::Numbered(const char* format, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
 }
 
 void ExamineBoardUtil::SetKey(engine::ui::Button* button, const std::string& key) {

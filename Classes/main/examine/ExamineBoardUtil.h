@@ -50,6 +50,8 @@ public:
     static std::vector<std::string> CutOptions(const CUtlVector<std::string>& options, const std::string& answer,
                                                int places);
 
+    // A name made of a printf format with one number ("Button_%02d").
+    static std::string Numbered(const char* format, int n);
     // A hidden key: the button's title, at font size 0.
     static void SetKey(engine::ui::Button* button, const std::string& key);
     // An id kept in a node's user data.

@@ -1,7 +1,5 @@
 #include "examine/ExamineDragBoard.h"
 
-#include <cstdio>
-
 #include "base/NiPointer.h"
 #include "engine/2d/Node.h"
 #include "examine/ExamineBoardUtil.h"
@@ -25,12 +23,6 @@ bool ExamineDragBoard::AddLayout(const std::string& file) {
 
 engine::ui::Widget* ExamineDragBoard::Widget(const std::string& name) const {
     return ExamineBoardUtil::Find<engine::ui::Widget>(m_layout, name);
-}
-
-std::string ExamineDragBoard::Numbered(const char* format, int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
 }
 
 void ExamineDragBoard::Listen(engine::ui::Widget* item) {

@@ -46,7 +46,6 @@ protected:
     bool AddLayout(const std::string& file);
     // A widget of the layout by name, or null.
     engine::ui::Widget* Widget(const std::string& name) const;
-    static std::string Numbered(const char* format, int n);
 
     bool m_dragging = false;
     int m_itemsLeft = 0;

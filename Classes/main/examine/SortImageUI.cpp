@@ -27,11 +27,11 @@ bool SortImageUI::Init() {
         return false;
     }
     for (int i = 1; i <= kItems; ++i) {
-        engine::ui::Widget* item = Widget(Numbered("Button_%d", i));
+        engine::ui::Widget* item = Widget(ExamineBoardUtil::Numbered("Button_%d", i));
         Listen(item);
         m_items.push_back(item);
         m_positions.push_back(item ? item->getPosition() : engine::Vec2());
-        engine::ui::Widget* target = Widget(Numbered("ButtonA_%d", i));
+        engine::ui::Widget* target = Widget(ExamineBoardUtil::Numbered("ButtonA_%d", i));
         if (target) {
             target->setTouchEnabled(false);
         }
@@ -76,7 +76,7 @@ void SortImageUI::InitQuestion() {
                     text->setScale(0);
                 }
                 if (engine::Sprite* picture = ExamineBoardUtil::ShowPicture(holder, model.m_answer, true, LessTen(item))) {
-                    picture->setName(Numbered("urlImage%d", i));
+                    picture->setName(ExamineBoardUtil::Numbered("urlImage%d", i));
                 }
                 if (holder) {
                     holder->setVisible(true);

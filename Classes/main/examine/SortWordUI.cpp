@@ -18,9 +18,9 @@ bool SortWordUI::Init() {
     }
     for (int n = 1; n <= kItems; ++n) {
         Row row;
-        row.item = Widget(Numbered("Button_%02d", n));
-        row.target = Widget(Numbered("ButtonA_%02d", n));
-        row.label = Widget(Numbered("ButtonX_%02d", n));
+        row.item = Widget(ExamineBoardUtil::Numbered("Button_%02d", n));
+        row.target = Widget(ExamineBoardUtil::Numbered("ButtonA_%02d", n));
+        row.label = Widget(ExamineBoardUtil::Numbered("ButtonX_%02d", n));
         Listen(row.item);
         if (row.item) {
             SetHome(row.item, row.item->getPosition());
@@ -56,7 +56,7 @@ void SortWordUI::InitQuestion() {
         const ExamineModel& model = *group[n - 1];
         row.item->setVisible(true);
         ExamineBoardUtil::SetKey(dynamic_cast<engine::ui::Button*>(row.item), model.m_answer);
-        if (auto* text = ExamineBoardUtil::Find<engine::ui::Text>(row.item, Numbered("Text_%02d", n))) {
+        if (auto* text = ExamineBoardUtil::Find<engine::ui::Text>(row.item, ExamineBoardUtil::Numbered("Text_%02d", n))) {
             text->setScale(2);
             text->setString(model.m_question);
         }
@@ -67,14 +67,14 @@ void SortWordUI::InitQuestion() {
         ExamineBoardUtil::SetKey(dynamic_cast<engine::ui::Button*>(row.target), model.m_answer);
         row.target->setTouchEnabled(false);
         m_groupTargets.push_back(row.target);
-        if (auto* text = ExamineBoardUtil::Find<engine::ui::Text>(row.target, Numbered("TextA_%02d", n))) {
+        if (auto* text = ExamineBoardUtil::Find<engine::ui::Text>(row.target, ExamineBoardUtil::Numbered("TextA_%02d", n))) {
             text->setString("");
             text->setScale(2);
         }
 
         row.label->setVisible(true);
         row.label->setTouchEnabled(false);
-        if (auto* text = ExamineBoardUtil::Find<engine::ui::Text>(row.label, Numbered("TextX_%02d", n))) {
+        if (auto* text = ExamineBoardUtil::Find<engine::ui::Text>(row.label, ExamineBoardUtil::Numbered("TextX_%02d", n))) {
             text->setString(model.m_answer);
         }
         const int place = ExamineBoardUtil::DrawIndex(places);
@@ -99,8 +99,8 @@ ExamineDragBoard::Drop SortWordUI::CheckButtonEndCollision(engine::ui::Widget* i
         const int n = static_cast<int>(
             std::find_if(m_rows.begin(), m_rows.end(), [item](const Row& row) { return row.item == item; }) -
             m_rows.begin()) + 1;
-        auto* placed = ExamineBoardUtil::Find<engine::ui::Text>(target, Numbered("TextA_%02d", k));
-        auto* word = ExamineBoardUtil::Find<engine::ui::Text>(item, Numbered("Text_%02d", n));
+        auto* placed = ExamineBoardUtil::Find<engine::ui::Text>(target, ExamineBoardUtil::Numbered("TextA_%02d", k));
+        auto* word = ExamineBoardUtil::Find<engine::ui::Text>(item, ExamineBoardUtil::Numbered("Text_%02d", n));
         if (placed && word) {
             placed->setString(word->getString());
         }
