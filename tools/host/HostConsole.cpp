@@ -37,6 +37,8 @@ namespace desktop {
 namespace {
 
 constexpr double kDefaultWaitForSeconds = 10.0;
+// How long drag-onto keeps the finger still on its target before lifting it.
+constexpr double kDragRestSeconds = 0.2;
 
 void CollectMenuItems(engine::Node* node, std::vector<engine::MenuItem*>& out) {
     if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
@@ -260,6 +262,11 @@ bool Console::NextLine(Line& line) {
 void Console::Step() {
     if (m_holding && !Waiting()) {
         m_holding = false;
+        if (m_restingDrag) {
+            // A finger at rest still reports where it is: the move before the lift has no speed.
+            m_restingDrag = false;
+            engine::testing::touch(engine::EventTouch::Phase::Moved, engine::Vec2(m_holdX, m_holdY));
+        }
         engine::testing::touch(engine::EventTouch::Phase::Ended, engine::Vec2(m_holdX, m_holdY));
     }
     Line line;
@@ -355,6 +362,24 @@ void Console::Run(const Line& line) {
         } else {
             return usage("drag SELECTOR DX DY | drag X Y DX DY");
         }
+    } else if (command == "drag-onto") {
+        if (argc != 2) return usage("drag-onto FROM TO");
+        engine::Node* from = engine::testing::touchTarget(words[1]);
+        if (!from) return SayUntouched(words[1], "drag");
+        engine::Node* to = engine::testing::findNode(words[2]);
+        if (!to) return Output::Say("host: nothing matches " + Quoted(words[2]));
+        const engine::Vec2 start = engine::testing::worldCenter(from);
+        const engine::Vec2 end = engine::testing::worldCenter(to);
+        engine::testing::touch(engine::EventTouch::Phase::Began, start);
+        for (const engine::Vec2& at : engine::testing::dragPath(start, end)) {
+            engine::testing::touch(engine::EventTouch::Phase::Moved, at);
+        }
+        // The finger rests on the target before it lifts, so a list under it does not glide on.
+        m_holding = true;
+        m_restingDrag = true;
+        m_holdX = end.x;
+        m_holdY = end.y;
+        Wait(kDragRestSeconds, std::string());
     } else if (command == "show") {
         if (argc != 1) return usage("show SELECTOR");
         engine::Node* node = engine::testing::findNode(words[1]);

@@ -19,6 +19,8 @@ class Session;
 //   type SEL TEXT        type into the edit box or text field (or the first one below the node)
 //   drag SEL DX DY       press the widget, move by (DX, DY) in ten steps, lift
 //   drag X Y DX DY       the same from a point
+//   drag-onto FROM TO    press FROM's widget, move to the centre of TO's node in steps of at most 20 points
+//                        (a dragged item follows the finger), rest there for 0.2 seconds, lift
 //   show SEL             print the node's line of the scene dump
 //   back                 press the back key
 //   answer INDEX         press button INDEX (0 or 1) of the dialog showing
@@ -112,6 +114,7 @@ private:
     bool m_holding = false;
     float m_holdX = 0;
     float m_holdY = 0;
+    bool m_restingDrag = false;  // the finger of a drag-onto, at rest on its target
 };
 
 }  // namespace desktop

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,15 +34,7 @@ protected:
     // Drags the item so that its position ends at `to` in the layout's space.
     void DragTo(engine::Node* item, const engine::Vec2& to) {
         ASSERT_NE(item, nullptr);
-        const engine::Vec2 from = engine::testing::worldCenter(item);
-        const engine::Vec2 end = item->getParent()->convertToWorldSpace(to);
-        const engine::Vec2 by = end - from;
-        const int steps = std::max(3, static_cast<int>(std::ceil(std::hypot(by.x, by.y) / 20)));
-        std::vector<engine::Vec2> path;
-        for (int i = 1; i <= steps; ++i) {
-            path.push_back(from + by * (static_cast<float>(i) / steps));
-        }
-        engine::testing::drag(from, path);
+        engine::testing::dragTo(engine::testing::worldCenter(item), item->getParent()->convertToWorldSpace(to));
     }
     void DragOnto(engine::Node* item, engine::Node* target) { DragTo(item, target->getPosition()); }
     static std::string Title(engine::Node* node) {

@@ -369,7 +369,8 @@ std::string SampleSet(int id) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The devserver's sample sets: one for every type code ("XZ" with and without a passage), two groups, and
+// The devserver's sample sets: one for every type code ("XZ" with and without a passage), two groups (also of
+// the pairs and the classify boards), and
 // the three kinds of set the app refuses.
 TEST_F(QuestionSetTest, TheSampleSetsCoverEveryCode) {
     struct Case {
@@ -380,7 +381,7 @@ TEST_F(QuestionSetTest, TheSampleSetsCoverEveryCode) {
     const Case cases[] = {
         {101, 2, 1},  {102, 4, 1},  {103, 2, 1},  {104, 2, 1},  {105, 0, 1},  {106, 1, 1},  {107, 9, 1},
         {108, 9, 1},  {109, 10, 1}, {110, 12, 1}, {111, 13, 1}, {112, 14, 1}, {113, 6, 1},  {114, 11, 1},
-        {115, 5, 1},  {116, 8, 1},  {117, 7, 1},  {118, 7, 1},  {120, 2, 2},  {121, 0, 1},  {130, -1, 0},
+        {115, 5, 1},  {116, 8, 1},  {117, 7, 1},  {118, 7, 1},  {120, 2, 2},  {121, 0, 1},  {122, 11, 2}, {123, 14, 2}, {130, -1, 0},
         {131, -1, 0}, {132, -1, 0}, {1, 2, 1},    {2, 2, 1},    {3, 2, 1},    {4, 2, 1},    {5, 2, 1},    {6, 2, 1},
     };
     std::set<int> types;

@@ -205,6 +205,48 @@ TEST_F(HostCommandsTest, TouchCommandsFindTheirWidgetBySelectorAndGoOnWhenNothin
     EXPECT_NEAR(moved.y, first.y - 10, 0.01);
 }
 
+// drag-onto moves in steps small enough for an item that follows the finger to keep it, rests on the target
+// and lifts there: the item ends on the target with a release, not a cancel.
+TEST_F(HostCommandsTest, DragOntoCarriesAFollowingItemToItsTarget) {
+    ui::Button* item = ui::Button::create();
+    item->setContentSize(Size(60, 60));
+    item->setPosition(Vec2(150, 150));
+    item->setName("follower");
+    std::vector<std::string> phases;
+    item->addTouchEventListener([item, &phases](Ref*, ui::Widget::TouchEventType type) {
+        if (type == ui::Widget::TouchEventType::MOVED) {
+            item->setPosition(item->getParent()->convertToNodeSpace(item->getTouchMovePosition()));
+        } else {
+            phases.push_back(type == ui::Widget::TouchEventType::ENDED      ? "ended"
+                             : type == ui::Widget::TouchEventType::CANCELED ? "canceled"
+                                                                            : "began");
+        }
+    });
+    Node* holder = Node::create();
+    holder->setPosition(Vec2(0, 20));
+    holder->addChild(item);
+    Node* goal = Node::create();
+    goal->setName("goal");
+    goal->setPosition(Vec2(900, 500));
+    goal->setContentSize(Size(40, 40));
+    scene->addChild(holder);
+    scene->addChild(goal);
+
+    EXPECT_EQ(RunText("drag-onto follower goal\n"
+                      "drag-onto nothing goal\n"
+                      "drag-onto follower nowhere\n"
+                      "drag-onto follower\n"
+                      "quit 3\n"),
+              3);
+    EXPECT_EQ(MissingInOrder(Output::Lines(), {"host: nothing matches \"nothing\"",
+                                               "host: nothing matches \"nowhere\"",
+                                               "host: usage: drag-onto FROM TO"}),
+              "")
+        << Joined(Output::Lines());
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "ended"}));
+    EXPECT_EQ(et::worldCenter(item), et::worldCenter(goal));
+}
+
 // The scanner is answered a pass after the core opens it, with the scripted text, which the echo hides.
 TEST_F(HostCommandsTest, ScanAnswersTheQrScannerWithTheScriptedText) {
     java::JavaNatives::getInstance().addFunction(host::HostActivity::ClassName(), "nativeScanQRCodeActivityClosed",

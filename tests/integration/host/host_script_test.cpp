@@ -263,7 +263,7 @@ TEST_F(HostScriptTest, TheReadingModulesWeekFromTodayToAnEarlierWeekItsBooksAndO
     EXPECT_EQ(intros, 1u) << "swiping back and forth does not repeat the newest page's intro";
 }
 
-TEST_F(HostScriptTest, TheLessonsRoadFromThePickerToAStarAndOut) {
+TEST_F(HostScriptTest, TheLessonsRoadFromThePickerThroughThreeGamesAndOut) {
     const HostRun run = RunHost({"--param", "RudaDaZeZevu|10001", "--script",
                                  testsupport::SourcePath("tools/host/scripts/lessons.txt")},
                                 scratch);
@@ -282,6 +282,23 @@ TEST_F(HostScriptTest, TheLessonsRoadFromThePickerToAStarAndOut) {
                               "http: POST /gamegroupinterface/UserErrorQuestion.ashx 200 ",
                               "show: Text name=\"txtScore\" tag=-1 visible=yes text=\"100\"",
                               "show: ScrollView name=\"ScrollView\"", "sound: sound/get_star.mp3",
+                              // the line game: four pairs linked right
+                              "http: GET /gamegroupinterface/GameInterface_v3.ashx 200 ",
+                              "sound: sound/answer_right.mp3", "sound: sound/answer_right.mp3",
+                              "sound: sound/answer_right.mp3", "sound: sound/answer_right.mp3",
+                              "sound: sound/quiz_success.mp3",
+                              "http: POST /gamegroupinterface/UserErrorQuestion.ashx 200 ",
+                              "show: Text name=\"txtScore\" tag=-1 visible=yes text=\"100\"",
+                              "sound: sound/get_star.mp3",
+                              // the classify game: one wrong drop, then three right ones end the round
+                              "http: GET /gamegroupinterface/GameInterface_v3.ashx 200 ",
+                              "http: GET /pic/dog.png 200 ", "sound: sound/answer_wrong.mp3",
+                              "show: Text name=\"txtLife\" tag=-1 visible=yes text=\"2\"",
+                              "sound: sound/answer_right.mp3", "sound: sound/answer_right.mp3",
+                              "sound: sound/answer_right.mp3", "sound: sound/question_result_success.mp3",
+                              "http: POST /gamegroupinterface/UserErrorQuestion.ashx 200 ",
+                              "show: ImageView name=\"efforts\" tag=-1 visible=yes",
+                              "show: Text name=\"txtScore\" tag=-1 visible=yes text=\"85\"",
                               "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
               "")
         << Joined(run.lines);
@@ -363,7 +380,8 @@ TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsTheReadingModuleThenTheVideoLibr
     EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
     EXPECT_EQ(MissingInOrder(run.lines, {"host: start parameter \"RudaDaZeZevu|10001\"",
                                          "http: GET /gamegroupinterface/GetGradeVersionList.ashx 200",
-                                         "sound: sound/get_star.mp3",
+                                         "sound: sound/get_star.mp3", "sound: sound/quiz_success.mp3",
+                                         "sound: sound/question_result_success.mp3",
                                          "devserver: GET /IOS/NewQRLMListByWeekID wid=120 userid=10001",
                                          "devserver: GET /IOS/NewQRLMListByWeekID wid=119 userid=10001",
                                          "devserver: GET package 12",

@@ -1,5 +1,7 @@
 #include "engine/ui/testing/UiTestKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/2d/Node.h"
@@ -103,6 +105,18 @@ void dragBy(const Vec2& from, const Vec2& by, int steps) {
     for (int i = 1; i <= steps; ++i) path.push_back(from + by * (static_cast<float>(i) / steps));
     testing::drag(from, path);
 }
+
+std::vector<Vec2> dragPath(const Vec2& from, const Vec2& to, float maxStep) {
+    const Vec2 by = to - from;
+    const float length = std::hypot(by.x, by.y);
+    const int steps = std::max(3, maxStep > 0 ? static_cast<int>(std::ceil(length / maxStep)) : 3);
+    std::vector<Vec2> path;
+    for (int i = 1; i < steps; ++i) path.push_back(from + by * (static_cast<float>(i) / steps));
+    path.push_back(to);
+    return path;
+}
+
+void dragTo(const Vec2& from, const Vec2& to, float maxStep) { testing::drag(from, dragPath(from, to, maxStep)); }
 
 bool longPress(const std::string& selector, double seconds) {
     Node* node = touchTarget(selector);

@@ -35,6 +35,11 @@ bool tap(const std::string& selector);
 bool drag(const std::string& selector, const Vec2& by, int steps = 10);
 // The same from a point in world space.
 void dragBy(const Vec2& from, const Vec2& by, int steps = 10);
+// The points of a move from `from` to `to` in equal steps of at most `maxStep` points (at least three), `to`
+// last. A widget that follows the finger keeps it on itself only while each step stays inside it.
+std::vector<Vec2> dragPath(const Vec2& from, const Vec2& to, float maxStep = 20);
+// Down at `from`, moved along dragPath to `to` (world space), up there.
+void dragTo(const Vec2& from, const Vec2& to, float maxStep = 20);
 // Down at the centre, held for `seconds` of engine time (passes of the usual step), then up.
 bool longPress(const std::string& selector, double seconds);
 // Into an edit box or text field: the match itself when it is one, else the first visible one below it
