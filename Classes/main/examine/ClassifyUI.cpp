@@ -38,7 +38,7 @@ bool ClassifyUI::Init() {
         return false;
     }
     for (int i = 0; i < kItems; ++i) {
-        engine::ui::Widget* item = Widget(ExamineBoardUtil::Numbered("Button_%d", i));
+        engine::ui::Widget* item = LayoutWidget(ExamineBoardUtil::Numbered("Button_%d", i));
         if (item) {
             item->setLocalZOrder(1);
             Listen(item);
@@ -54,7 +54,7 @@ bool ClassifyUI::Init() {
         m_positions.push_back(item ? item->getPosition() : engine::Vec2());
     }
     for (int i = 0; i < kTargets; ++i) {
-        engine::ui::Widget* target = Widget(ExamineBoardUtil::Numbered("ButtonA_%d", i));
+        engine::ui::Widget* target = LayoutWidget(ExamineBoardUtil::Numbered("ButtonA_%d", i));
         if (target) {
             target->setLocalZOrder(1);
             target->setVisible(false);

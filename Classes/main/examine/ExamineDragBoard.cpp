@@ -21,7 +21,7 @@ bool ExamineDragBoard::AddLayout(const std::string& file) {
     return true;
 }
 
-engine::ui::Widget* ExamineDragBoard::Widget(const std::string& name) const {
+engine::ui::Widget* ExamineDragBoard::LayoutWidget(const std::string& name) const {
     return ExamineBoardUtil::Find<engine::ui::Widget>(m_layout, name);
 }
 
@@ -137,12 +137,16 @@ void ExamineDragBoard::NextGroup() {
     InitQuestion();
 }
 
-void ExamineDragBoard::Dispose() {
-    m_disposed = true;
+void ExamineDragBoard::StopListening() {
     for (engine::ui::Widget* item : m_items) {
         item->addTouchEventListener(nullptr);
     }
     m_items.clear();
+}
+
+void ExamineDragBoard::Dispose() {
+    m_disposed = true;
+    StopListening();
     m_homes.clear();
     m_layout = nullptr;
     ExamineBasic::Dispose();

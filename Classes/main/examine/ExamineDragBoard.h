@@ -14,6 +14,8 @@
 // The group is complete once every item the board shows is placed.
 class ExamineDragBoard : public ExamineBasic {
 public:
+    ~ExamineDragBoard() override { StopListening(); }
+
     void Next() override;
     void NextGroup() override;
     void Dispose() override;
@@ -45,7 +47,7 @@ protected:
     // The root holding a layout file of "teaching/examine"; false when it is missing.
     bool AddLayout(const std::string& file);
     // A widget of the layout by name, or null.
-    engine::ui::Widget* Widget(const std::string& name) const;
+    engine::ui::Widget* LayoutWidget(const std::string& name) const;
 
     bool m_dragging = false;
     int m_itemsLeft = 0;
@@ -55,6 +57,8 @@ protected:
     bool m_keepsLiftedOrder = false;
 
 private:
+    // The items' handlers point at this board: withdrawn before it goes.
+    void StopListening();
     void ButtonTouchEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void CheckButtonMoveCollision(const engine::Vec2& at);
     void SetAnswerButtonNormal();

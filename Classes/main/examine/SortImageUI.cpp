@@ -27,11 +27,11 @@ bool SortImageUI::Init() {
         return false;
     }
     for (int i = 1; i <= kItems; ++i) {
-        engine::ui::Widget* item = Widget(ExamineBoardUtil::Numbered("Button_%d", i));
+        engine::ui::Widget* item = LayoutWidget(ExamineBoardUtil::Numbered("Button_%d", i));
         Listen(item);
         m_items.push_back(item);
         m_positions.push_back(item ? item->getPosition() : engine::Vec2());
-        engine::ui::Widget* target = Widget(ExamineBoardUtil::Numbered("ButtonA_%d", i));
+        engine::ui::Widget* target = LayoutWidget(ExamineBoardUtil::Numbered("ButtonA_%d", i));
         if (target) {
             target->setTouchEnabled(false);
         }

@@ -18,9 +18,9 @@ bool SortWordUI::Init() {
     }
     for (int n = 1; n <= kItems; ++n) {
         Row row;
-        row.item = Widget(ExamineBoardUtil::Numbered("Button_%02d", n));
-        row.target = Widget(ExamineBoardUtil::Numbered("ButtonA_%02d", n));
-        row.label = Widget(ExamineBoardUtil::Numbered("ButtonX_%02d", n));
+        row.item = LayoutWidget(ExamineBoardUtil::Numbered("Button_%02d", n));
+        row.target = LayoutWidget(ExamineBoardUtil::Numbered("ButtonA_%02d", n));
+        row.label = LayoutWidget(ExamineBoardUtil::Numbered("ButtonX_%02d", n));
         Listen(row.item);
         if (row.item) {
             SetHome(row.item, row.item->getPosition());

@@ -133,6 +133,24 @@ TEST_F(LineBoardTest, PicturesAreNamedByTheirEncodedPathAndLinkedFromTheRowBelow
     EXPECT_EQ(line->getShapes()[0].points[1], engine::Vec2(a->getPositionX(), a->getPositionY() + 80) - line->getPosition());
 }
 
+TEST_F(LineBoardTest, AGroupLargerThanTheRowsAsksItsFirstFiveAndCompletesWithThem) {
+    frame.type = 9;
+    ExamineGroup group;
+    for (int id = 1; id <= 6; ++id) {
+        group.AddToTail(Question(id, "q" + std::to_string(id), "a" + std::to_string(id), {"a" + std::to_string(id)}));
+    }
+    frame.groups.AddToTail(std::move(group));
+    ASSERT_TRUE(frame.Start(new LinkWithSingleLine(&frame), content));
+    EXPECT_EQ(Shown(1, 5), (Strings{"q1", "q2", "q3", "q4", "q5"}));
+    EXPECT_EQ(Showing("a6"), nullptr);
+    for (int id = 1; id <= 5; ++id) {
+        Link("q" + std::to_string(id), "a" + std::to_string(id));
+        engine::testing::advance(0.35);
+    }
+    ASSERT_EQ(frame.reports.size(), 7u);
+    EXPECT_EQ(frame.reports[5], "complete");
+}
+
 // The pairs board, read through its buttons' hidden titles and the labels beside them.
 class PairsBoardTest : public LineBoardTest {
 protected:
