@@ -111,7 +111,7 @@ TEST_F(UnitPickerIntegration, TwoTermsUnitsPointsAndAGamePlayedToTheBoard) {
 
     // Another point, then the first again: its game shows the star and the play.
     ASSERT_TRUE(OpenPoint(1));
-    EXPECT_EQ(Cards(), (Strings{"拼一拼 0", "不在这里 0", "判一判 0"}));
+    EXPECT_EQ(Cards(), (Strings{"连一连 0", "分一分 0", "拼一拼 0", "不在这里 0", "判一判 0"}));
     ASSERT_TRUE(OpenPoint(0));
     EXPECT_EQ(Cards(), (Strings{"认一认 0", "选一选 1 played"}));
 

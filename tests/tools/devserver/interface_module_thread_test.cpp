@@ -62,7 +62,7 @@ TEST(InterfaceServiceTest, LessonListsCountTheFullMarksOfTheUploads) {
     ASSERT_EQ(games["Value"].Size(), 2u) << "a lesson without games is left out";
     EXPECT_STREQ(games["Value"][0]["Key"].GetString(), "L11");
     EXPECT_EQ(games["Value"][0]["Value"][0]["Count100"].GetInt(), 4);
-    EXPECT_EQ(games["Value"][1]["Value"][1]["GameID"].GetInt(), 33945) << "the service lists it; the app cuts there";
+    EXPECT_EQ(games["Value"][1]["Value"][3]["GameID"].GetInt(), 33945) << "the service lists it; the app cuts there";
     server.Stop();
 }
 
