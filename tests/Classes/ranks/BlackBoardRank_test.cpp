@@ -8,7 +8,11 @@
 #include "engine/testing/TestKit.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Layout.h"
+#include "host/AndroidDialog.h"
+#include "host/EngineJavaHelper.h"
+#include "java/JavaCalls.h"
 #include "stage/ui/BlackBoardRank.h"
+#include "stage/ui/MainUI.h"
 
 namespace {
 
@@ -274,6 +278,40 @@ TEST_F(BlackBoardRankTest, ClosingLeavesTheRankDelegateThatIsNoLongerTheBoard) {
     EXPECT_EQ(RankingCmdUtil::Instance()->GetDelegate(), &other);
     ListReply(97, Ranked(1));
     EXPECT_EQ(other.lists, 1);
+}
+
+// The HUD's fifth button asks "是否参与排行榜？"; only "同意" opens the board, showing the wenkui list.
+TEST_F(BlackBoardRankTest, TheHudsRankQuestionOpensTheBoardWhenAgreed) {
+    host::EngineJavaHelper::Clear();
+    host::EngineJavaHelper::Register();
+    engine::android::registerNatives();
+    MainUI::ResetWindowOpeners();
+    MainUI* hud = MainUI::createUI(nullptr);
+    ASSERT_NE(hud, nullptr);
+    scene_->addChild(hud);
+    const struct {
+        int answer;
+        int boards;
+    } cases[] = {{0, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        hud->onClickButton(4);
+        ASSERT_TRUE(host::EngineJavaHelper::IsShowing());
+        EXPECT_EQ(host::EngineJavaHelper::Shown().back().title, "是否参与排行榜？");
+        ASSERT_TRUE(host::EngineJavaHelper::Click(c.answer));
+        runPasses(1);
+        int boards = 0;
+        for (engine::Node* child : scene_->getChildren()) {
+            if (auto* board = dynamic_cast<BlackBoardRank*>(child)) {
+                ++boards;
+                EXPECT_EQ(board->GetCurrentType(), BlackBoardRank::kWenkui);
+            }
+        }
+        EXPECT_EQ(boards, c.boards);
+        EXPECT_EQ(wire_.ranks, c.boards ? (Strings{"1 97 0 50", "2 97"}) : Strings{});
+    }
+    host::EngineJavaHelper::Unregister();
+    java::JavaNatives::getInstance().removeClass(engine::android::kEngineHandlerClass);
 }
 
 TEST_F(BlackBoardRankTest, WithoutItsLayoutThereIsNoBoard) {

@@ -11,6 +11,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Layout.h"
 #include "engine/ui/widgets/Text.h"
+#include "stage/ui/BlackBoardRank.h"
 #include "stage/ui/PlayerInfoUI.h"
 #include "stage/ui/ScenePlayersUI.h"
 #include "stage/ui/SettingupUI.h"
@@ -36,6 +37,8 @@ MainUI::WindowOpener BuiltInOpener(MainUI::Window window) {
             return [] { SettingupUI::createUI(); };
         case MainUI::PLAYER_INFO_WINDOW:
             return [] { PlayerInfoUI::createUI(); };
+        case MainUI::RANK_BOARD_WINDOW:
+            return [] { BlackBoardRank::OpenOnRunningScene(); };
         default:
             return nullptr;
     }
