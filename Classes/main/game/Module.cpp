@@ -14,7 +14,9 @@
 #include "network/Opcodes.h"
 #include "public/network/packet/PacketBase.h"
 #include "stage/BasicStage.h"
+#include "stage/Dungeon.h"
 #include "stage/StageState.h"
+#include "stage/World.h"
 #include "util/GameConfigUtil.h"
 #include "util/MessageBoxUtil.h"
 #include "util/NetworkToolUtil.h"
@@ -35,10 +37,20 @@ const char* const kOK = "好";
 // The built-in steps. A row gets its factory when its state is part of the build.
 std::vector<Module::StepRow> BuiltInSteps() {
     return {
-        {"EnterWorld", "World", nullptr, nullptr},
+        {"EnterWorld", "World",
+         [](Module& parent, int, int) { return NiPointer<GameState>(new World(&parent)); },
+         [](GameState& step, int a, int b) {
+             World& world = static_cast<World&>(step);
+             if (a != 0) {
+                 world.EnterWorld(a, b);
+             } else {
+                 world.StartWorldList();
+             }
+         }},
         {"EnterScene", "StageState",
          [](Module& parent, int, int) { return NiPointer<GameState>(new StageState(&parent)); }, nullptr},
-        {"EnterDungeon", "Dungeon", nullptr, nullptr},
+        {"EnterDungeon", "Dungeon",
+         [](Module& parent, int a, int b) { return NiPointer<GameState>(new Dungeon(&parent, a, b)); }, nullptr},
         {"Classroom", "Classroom",
          [](Module& parent, int, int) { return NiPointer<GameState>(new Classroom(&parent)); }, nullptr},
     };

@@ -5,10 +5,10 @@
 void EnterSceneFailure::Show(std::function<void()> retry) {
     ++m_failures;
     m_retry = std::move(retry);
-    if (m_failures < kMaxRetries) {
-        MessageBoxUtil::PopupDialog(kTitle, kText, kRetry, kLeave, this);
+    if (OffersRetry()) {
+        MessageBoxUtil::PopupDialog(m_title, m_text, kRetry, kLeave, this);
     } else {
-        MessageBoxUtil::PopupDialog(kTitle, kText, kLeave, nullptr, this);
+        MessageBoxUtil::PopupDialog(m_title, m_text, kLeave, nullptr, this);
     }
 }
 
@@ -16,7 +16,7 @@ void EnterSceneFailure::Withdraw() { MessageBoxUtil::RemoveDelegate(this); }
 
 void EnterSceneFailure::onButtonClick(int index) {
     // Copied: either call may end the owner, and this object with it.
-    const bool retry = index == 0 && m_failures < kMaxRetries;
+    const bool retry = index == 0 && OffersRetry();
     std::function<void()> call = retry ? m_retry : m_leave;
     if (call) {
         call();

@@ -46,7 +46,7 @@ NiPointer<BasicStage> StageState::CreateStage(GameState::IDelegate* parent, int 
 }
 
 StageState::StageState(GameState::IDelegate* delegate)
-    : GameState(delegate), m_updater(new FrameUpdater<StageState>()) {}
+    : ComposedState(delegate), m_updater(new FrameUpdater<StageState>()) {}
 
 StageState::~StageState() {
     m_updater->Shutdown();
@@ -68,14 +68,6 @@ void StageState::OnShutdown() {
 
 void StageState::Update(float /*dt*/) {}
 
-void StageState::OnAction(const std::string& name) {
-    if (GameState* child = m_states.GetGameState()) {
-        child->OnAction(name);
-    }
-}
-
-void StageState::SendPacket(PacketBase& packet) { GameState::SendPacket(packet); }
-
 void StageState::ChangeState(const std::string& name, int a, int b) {
     if (name == "EnterScene" || name == "enter_stage") {
         m_states.SetGameState(NiPointer<GameState>(new EnterStage(this, a)));
@@ -86,13 +78,10 @@ void StageState::ChangeState(const std::string& name, int a, int b) {
             return;
         }
         m_states.SetGameState(NiPointer<GameState>(stage));
-    } else if (m_delegate) {
-        m_delegate->ChangeState(name, a, b);
+    } else {
+        ComposedState::ChangeState(name, a, b);
     }
 }
-
-void StageState::ChangeState(const std::string& /*name*/, const std::string& /*text*/,
-                             const std::string& /*extra*/) {}
 
 void StageState::RunCmd(const std::string& name, int value) {
     if (name == "PlayEnterSceneAnim") {
@@ -101,25 +90,5 @@ void StageState::RunCmd(const std::string& name, int value) {
             return;
         }
     }
-    if (m_delegate) {
-        m_delegate->RunCmd(name, value);
-    }
-}
-
-void StageState::AddPacketHandler(NiPointer<PacketHandler> handler) {
-    if (m_delegate) {
-        m_delegate->AddPacketHandler(std::move(handler));
-    }
-}
-
-void StageState::RemovePacketHandler(NiPointer<PacketHandler> handler) {
-    if (m_delegate) {
-        m_delegate->RemovePacketHandler(std::move(handler));
-    }
-}
-
-void StageState::ChangeScene(void* scene, int transition) {
-    if (m_delegate) {
-        m_delegate->ChangeScene(scene, transition);
-    }
+    ComposedState::RunCmd(name, value);
 }

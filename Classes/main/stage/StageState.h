@@ -6,15 +6,15 @@
 
 #include "base/NiPointer.h"
 #include "game/FrameUpdater.h"
+#include "game/ComposedState.h"
 #include "game/GameState.h"
-#include "game/GameStateManager.h"
 
 class BasicStage;
 
 // The state a socket module starts for "EnterScene": its one child first asks the server for the scene
 // (EnterStage), then is the stage that the scene id names. Requests it does not know go up to the module.
 // Engine thread.
-class StageState : public GameState, public GameState::IDelegate {
+class StageState : public ComposedState {
 public:
     // Makes the stage of a scene id with the stage state as its parent.
     using StageFactory = std::function<NiPointer<BasicStage>(GameState::IDelegate* parent, int sceneId)>;
@@ -36,21 +36,13 @@ public:
 
     void OnInit() override;
     void OnShutdown() override;
-    void OnAction(const std::string& name) override;
-    void SendPacket(PacketBase& packet) override;
     void Update(float dt);
 
     void ChangeState(const std::string& name, int a, int b) override;
-    // Dropped: no step of a stage takes texts.
-    void ChangeState(const std::string& name, const std::string& text, const std::string& extra) override;
+    using ComposedState::ChangeState;
+    // "PlayEnterSceneAnim" goes to the stage when there is one.
     void RunCmd(const std::string& name, int value) override;
-    void AddPacketHandler(NiPointer<PacketHandler> handler) override;
-    void RemovePacketHandler(NiPointer<PacketHandler> handler) override;
-    void ChangeScene(void* scene, int transition) override;
-
-    GameState* GetCurrentState() const { return m_states.GetGameState(); }
 
 private:
-    GameStateManager m_states;
     FrameUpdater<StageState>* m_updater;  // retained
 };
