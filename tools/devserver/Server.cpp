@@ -16,6 +16,7 @@
 #include "ServerConfigModule.h"
 #include "SessionModule.h"
 #include "StageModule.h"
+#include "WorldModule.h"
 #include "StaticFilesModule.h"
 #include "VideoAssetsModule.h"
 #include "VideoModule.h"
@@ -62,6 +63,8 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<RanksModule>());
     modules_.push_back(std::make_unique<SiteModule>());
     modules_.push_back(std::make_unique<StageModule>());
+    modules_.push_back(std::make_unique<WorldModule>());
+    modules_.push_back(std::make_unique<DungeonModule>());
 }
 
 Server::~Server() { Stop(); }

@@ -277,9 +277,7 @@ void StageModule::Transmit(Connection& connection, Packet& packet) {
         Msg("devserver: map %d has no target %d\n", mapId, target);
         return;
     }
-    State& state = connection.GetSession().State<State>();
-    Leave(connection);
-    state.scene = next;
+    MoveSession(connection, next);
     connection.Send(Packet(kChangeScene, static_cast<std::uint32_t>(next)));
     server_->Record("user " + std::to_string(UserOf(connection)) + " sent to scene " + std::to_string(next));
 }
@@ -309,6 +307,11 @@ void StageModule::Leave(Connection& connection) {
     if (!state.entered) return;
     state.entered = false;
     ToScene(state.scene, Packet(kLeave, static_cast<std::uint32_t>(UserOf(connection))), connection.Id());
+}
+
+void StageModule::MoveSession(Connection& connection, int scene) {
+    Leave(connection);
+    connection.GetSession().State<State>().scene = scene;
 }
 
 void StageModule::ToScene(int scene, const Packet& packet, int except) {

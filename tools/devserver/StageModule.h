@@ -50,6 +50,9 @@ public:
 
     // Socket thread: the session's last walk target, false when it never walked.
     static bool LastTarget(Connection& connection, Point* target);
+    // Socket thread: the session leaves its scene (the others hear it) and is in that scene from now on.
+    void MoveSession(Connection& connection, int scene);
+    bool HasScene(int scene) const { return scenes_.count(scene) != 0; }
 
     // Any thread. The handler hears every scene command until it is unsubscribed.
     int SubscribeSceneCmd(SceneCmdHandler handler);

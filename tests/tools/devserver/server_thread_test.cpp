@@ -129,7 +129,13 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
     for (std::uint32_t opcode : {0x121000u, 0x121010u, 0x121011u, 0x121001u, 0x121003u, 0x121002u}) {
         EXPECT_EQ(owners[opcode], "sign-in") << std::hex << opcode;
     }
-    EXPECT_EQ(owners.size(), 21u);
+    for (std::uint32_t opcode : {0x121005u, 0x121006u, 0x121007u}) {
+        EXPECT_EQ(owners[opcode], "world") << std::hex << opcode;
+    }
+    for (std::uint32_t opcode : {0x126501u, 0x126502u}) {
+        EXPECT_EQ(owners[opcode], "dungeon") << std::hex << opcode;
+    }
+    EXPECT_EQ(owners.size(), 26u);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
