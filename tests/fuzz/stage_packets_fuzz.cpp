@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "QuietSpew.h"
+#include "SilentParent.h"
 #include "engine/testing/TestKit.h"
 #include "game/Game.h"
-#include "network/PacketHandler.h"
 #include "player/Actor.h"
 #include "public/network/packet/PacketBase.h"
 #include "stage/BasicStage.h"
@@ -19,18 +19,6 @@ namespace {
 // The first seven in the order of the earlier corpus (player list to NPC command).
 const uint32_t kOpcodes[] = {0x145A8D, 0x145A85, 0x145A86, 0x145A04, 0x145A05, 0x145A06,
                              0x145A08, 0x145A02, 0x145A07, 0x145A0C, 0x145A0D};
-
-// The stage state's part: what the stage asks of it goes nowhere.
-class Parent : public GameState::IDelegate {
-public:
-    void ChangeState(const std::string&, int, int) override {}
-    void ChangeState(const std::string&, const std::string&, const std::string&) override {}
-    void RunCmd(const std::string&, int) override {}
-    void SendPacket(PacketBase&) override {}
-    void AddPacketHandler(NiPointer<PacketHandler>) override {}
-    void RemovePacketHandler(NiPointer<PacketHandler>) override {}
-    void ChangeScene(void*, int) override {}
-};
 
 void Feed(BasicStage& stage, uint8_t selector, uint32_t sub, const uint8_t* body, std::size_t size) {
     PacketBase packet(kOpcodes[selector % (sizeof kOpcodes / sizeof kOpcodes[0])], sub);
@@ -51,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Game::Instance()->SetPlayer(made);
         return made.operator->();
     }();
-    static Parent parent;
+    static fuzzsupport::SilentParent parent;
     NiPointer<BasicStage> stage = new BasicStage(&parent, 100006);
     stage->OnInit();
     std::size_t at = 0;

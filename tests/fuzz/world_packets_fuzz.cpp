@@ -7,11 +7,10 @@
 #include <cstring>
 
 #include "QuietSpew.h"
+#include "SilentParent.h"
 #include "engine/testing/TestKit.h"
 #include "engine/ui/media/MessageBox.h"
 #include "game/Game.h"
-#include "network/PacketHandler.h"
-#include "network/PacketHandlerManager.h"
 #include "player/Actor.h"
 #include "public/network/packet/PacketBase.h"
 #include "stage/Dungeon.h"
@@ -21,24 +20,11 @@ namespace {
 
 const uint32_t kReplies[] = {0x141007, 0x141005, 0x141006, 0x146501};
 
-// The module's part: its dispatcher; what the states ask of it goes nowhere.
-class Parent : public GameState::IDelegate {
-public:
-    void ChangeState(const std::string&, int, int) override {}
-    void ChangeState(const std::string&, const std::string&, const std::string&) override {}
-    void RunCmd(const std::string&, int) override {}
-    void SendPacket(PacketBase&) override {}
-    void AddPacketHandler(NiPointer<PacketHandler> handler) override { dispatcher.AddHandler(handler); }
-    void RemovePacketHandler(NiPointer<PacketHandler> handler) override { dispatcher.RemoveHandler(handler); }
-    void ChangeScene(void*, int) override {}
-    PacketHandlerManager dispatcher;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Game::Instance()->SetPlayer(NiPointer<Actor>(new Actor()));
-    Parent parent;
+    fuzzsupport::SilentParent parent;
     NiPointer<World> world = new World(&parent);
     world->OnInit();
     std::size_t at = 0;

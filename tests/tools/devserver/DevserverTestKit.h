@@ -73,6 +73,15 @@ inline bool WaitForAcceptQueue(int port, int count) {
     }, kReceiveTimeoutSeconds);
 }
 
+// Little-endian int32 values as a body.
+inline std::string Ints(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(static_cast<unsigned>(v) >> (8 * i)));
+    }
+    return out;
+}
+
 class TestClient {
 public:
     explicit TestClient(int port) {

@@ -18,15 +18,8 @@
 namespace devserver {
 namespace {
 
+using testkit::Ints;
 using testkit::TestClient;
-
-std::string Ints(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(static_cast<unsigned>(v) >> (8 * i)));
-    }
-    return out;
-}
 
 std::string Floats(std::initializer_list<float> values) {
     CUtlBuffer b;
