@@ -57,6 +57,8 @@ public:
     engine::Node* GetFgLayer() const { return m_fgLayer; }
     engine::Node* GetUiLayer() const { return m_uiLayer; }
     stage::Map* GetMap() const { return m_map; }
+    // The stage's HUD, when a derived view makes one.
+    MainUI* GetHud() const { return m_hud; }
 
 protected:
     StageScene() = default;
@@ -73,4 +75,5 @@ protected:
     float m_offsetX = 0.0f;
     float m_offsetY = 0.0f;
     IDelegate* m_delegate = nullptr;
+    MainUI* m_hud = nullptr;
 };

@@ -6,13 +6,16 @@
 #include "classroom/ClassroomStage.h"
 #include "stage/BasicStage.h"
 #include "stage/EnterStage.h"
+#include "stage/MainStage.h"
 #include "network/PacketHandler.h"
 
 namespace {
 
-// The built-in stages. The hub and the magic-cube rooms join as their classes are built.
+// The built-in stages. The magic-cube rooms join as their classes are built.
 std::map<int, StageState::StageFactory> BuiltInStages() {
     return {
+        {MainStage::kSceneId,
+         [](GameState::IDelegate* parent, int id) { return NiPointer<BasicStage>(new MainStage(parent, id)); }},
         {ClassroomStage::kSceneId,
          [](GameState::IDelegate* parent, int id) { return NiPointer<BasicStage>(new ClassroomStage(parent, id)); }},
     };

@@ -236,6 +236,23 @@ TEST_F(SoundConfigUtilTest, MusicStoredOffStaysSilentAfterARestart) {
     EXPECT_TRUE(Playing(m));
 }
 
+TEST_F(SoundConfigUtilTest, StopMusicStopsTheMusicStartedLastAndTheBackgroundMusic) {
+    const std::string hub = Wav("hub.wav", 300);
+    const std::string bgm = Wav("bgm.wav", 300);
+    const std::string effect = Wav("effect.wav", 300);
+    SoundConfigUtil::PlayMusic(hub);
+    SoundConfigUtil::PlayMusic(hub);  // a second entry: still one music
+    SoundConfigUtil::PlayEffect(effect, nullptr);
+    ASSERT_TRUE(Playing(hub));
+    SoundConfigUtil::StopMusic();
+    EXPECT_FALSE(Playing(hub));
+    EXPECT_TRUE(Playing(effect));
+    SoundConfigUtil::PlayBGM(bgm);
+    ASSERT_TRUE(Playing(bgm));
+    SoundConfigUtil::StopMusic();
+    EXPECT_FALSE(Playing(bgm));
+}
+
 TEST_F(SoundConfigUtilTest, BackgroundMusicLoopsIsNotRestartedAndWaitsForTheButtonSetting) {
     const std::string m = Wav("m.wav", 300);
     engine::KeyValueStore::getInstance()->setBoolForKey("BGM", false);

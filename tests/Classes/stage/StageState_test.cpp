@@ -12,6 +12,7 @@
 #include "engine/2d/Layer.h"
 #include "game/Module.h"
 #include "stage/EnterStage.h"
+#include "stage/MainStage.h"
 #include "util/ModalAlertDialog.h"
 
 namespace {
@@ -236,6 +237,9 @@ TEST_F(StageStateTest, TheStageTableTakesAndDropsFactories) {
     EXPECT_EQ(StageState::CreateStage(&parent, 123), nullptr);
     StageState::ResetStageTable();
     EXPECT_EQ(StageState::GetStageTable().count(kYard), 0u);
+    // The hub is built in.
+    NiPointer<BasicStage> hub = StageState::CreateStage(&parent, 100006);
+    EXPECT_NE(dynamic_cast<MainStage*>(static_cast<BasicStage*>(hub)), nullptr);
 }
 
 TEST_F(StageStateTest, ASocketModuleMakesItForEnterScene) {
