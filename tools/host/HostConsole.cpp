@@ -12,6 +12,7 @@
 
 #include "HostOutput.h"
 #include "HostSession.h"
+#include "HostStage.h"
 #include "HostWindows.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
@@ -380,6 +381,21 @@ void Console::Run(const Line& line) {
         m_holdX = end.x;
         m_holdY = end.y;
         Wait(kDragRestSeconds, std::string());
+    } else if (command == "touch-stage") {
+        float x = 0;
+        float y = 0;
+        if (argc != 2 || !ParsePoints(words[1], x) || !ParsePoints(words[2], y)) return usage("touch-stage X Y");
+        if (!stage_commands::TouchStage(static_cast<int>(x), static_cast<int>(y))) {
+            Output::Say("host: no stage to touch");
+        }
+    } else if (command == "touch-npc") {
+        float id = 0;
+        if (argc != 1 || !ParsePoints(words[1], id)) return usage("touch-npc ID");
+        if (!stage_commands::TouchNpc(static_cast<int>(id))) Output::Say("host: no npc " + words[1] + " in the stage");
+    } else if (command == "others") {
+        if (!stage_commands::Others(std::vector<std::string>(words.begin() + 1, words.end()))) {
+            return usage("others move ID X Y | others join ID | others leave ID (with the host's devserver)");
+        }
     } else if (command == "show") {
         if (argc != 1) return usage("show SELECTOR");
         engine::Node* node = engine::testing::findNode(words[1]);

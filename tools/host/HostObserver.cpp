@@ -128,6 +128,7 @@ void Observer::Poll() {
     PollDialogs();
     PollMessageBoxes();
     PollHostCalls();
+    m_stage.Poll();
 }
 
 void Observer::FinishWebLoads() {

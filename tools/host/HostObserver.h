@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "HostStage.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -61,6 +62,7 @@ private:
     int m_videoObserver = 0;
     bool m_closed = false;
     int m_closeCode = 0;
+    StageWatch m_stage;
 };
 
 }  // namespace desktop

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "HostOutput.h"
+#include "HostStage.h"
 #include "chat/ChatUI.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -127,6 +128,7 @@ const std::vector<WindowRow>& Windows() {
         {"forgot", "", OpenForgot},
         {"rank-cube", "", OpenRankCube},
         {"rank-reward", "KIND", OpenRankReward},
+        {"world-picker", "", stage_commands::OpenWorldPicker},
     };
     return rows;
 }

@@ -22,6 +22,7 @@
 #include "HostConsole.h"
 #include "HostObserver.h"
 #include "HostOnline.h"
+#include "HostStage.h"
 #include "HostOutput.h"
 #include "HostSession.h"
 #include "Server.h"
@@ -291,6 +292,7 @@ int main(int argc, char** argv) {
         AppSettings::Set(AppSettings::kReadingContentRoot, services);
         AppSettings::Set(AppSettings::kMainSiteRoot, services);
         AppSettings::Set(AppSettings::kBlankPageUrl, root + "blank.html");
+        desktop::stage_commands::SetServer(server.get());
         Output::Say("host: devserver at " + root + ", game socket " + server->Host() + ":" +
                     std::to_string(server->SocketPort()));
     } else {

@@ -116,7 +116,7 @@ void WorldList::OnReqWorldList(PacketBase& packet) {
     m_timeout.Cancel();
     ModalAlertDialog::EndNotify();
     if (m_world) {
-        m_world->RememberWorlds(m_worlds);
+        m_world->RememberWorlds(m_worldCount, m_worlds);
     }
     if (m_worlds.Count() > 0) {
         OnSelect(m_worlds[0]->worldId);
@@ -241,7 +241,10 @@ void World::ChangeState(const std::string& name, int a, int b) {
     }
 }
 
-void World::RememberWorlds(const CUtlVector<NiPointer<WorldList::Item>>& worlds) { m_worlds = worlds; }
+void World::RememberWorlds(int count, const CUtlVector<NiPointer<WorldList::Item>>& worlds) {
+    m_worldCount = count;
+    m_worlds = worlds;
+}
 
 void World::OnWorldRefused(int worldId) {
     int at = -1;

@@ -100,20 +100,22 @@ public:
     void ChangeState(const std::string& name, int a, int b) override;
     using ComposedState::ChangeState;
 
-    // The list tells the worlds of its page before it enters the first.
-    void RememberWorlds(const CUtlVector<NiPointer<WorldList::Item>>& worlds);
+    // The list tells the world count and the worlds of its page before it enters the first.
+    void RememberWorlds(int count, const CUtlVector<NiPointer<WorldList::Item>>& worlds);
     // The server refused that world (full, or a bad parameter): the next listed world is tried.
     void OnWorldRefused(int worldId);
     // An entry that failed or timed out: the dialog, whose retry runs `retry`.
     void OnEntryFailed(std::function<void()> retry);
     // The worlds of the last page listed.
     const CUtlVector<NiPointer<WorldList::Item>>& GetWorlds() const { return m_worlds; }
+    int GetWorldCount() const { return m_worldCount; }
 
 private:
     void Leave();
 
     FrameUpdater<World>* m_updater;  // retained
     CUtlVector<NiPointer<WorldList::Item>> m_worlds;
+    int m_worldCount = 0;
     EnterSceneFailure m_full;
     EnterSceneFailure m_failed;
 };
