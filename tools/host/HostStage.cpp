@@ -14,7 +14,9 @@
 #include "game/Game.h"
 #include "game/Module.h"
 #include "player/Actor.h"
+#include "stage/EnterStage.h"
 #include "stage/SelectWorldScene.h"
+#include "stage/StageState.h"
 #include "stage/World.h"
 #include "util/GameConfigUtil.h"
 
@@ -58,8 +60,18 @@ public:
 
 void StageWatch::Poll() {
     PollWorld();
+    auto* module = dynamic_cast<game::Module*>(Game::Instance()->GetGameState());
+    auto* stages = module ? dynamic_cast<StageState*>(module->GetCurrentStep()) : nullptr;
+    const void* query = stages ? dynamic_cast<EnterStage*>(stages->GetCurrentState()) : nullptr;
+    if (query && query != m_query) {
+        Output::Say("stage: asking the server for the scene");
+    }
+    m_query = query;
     BasicStage* stage = CurrentStage();
     if (stage != m_stage) {
+        if (m_stage) {
+            Output::Say("stage: left scene " + std::to_string(m_stage->GetSceneId()));
+        }
         m_stage = stage;
         m_players.clear();
         m_npcs.clear();
@@ -105,6 +117,12 @@ void StageWatch::PollWorld() {
 void StageWatch::PollStage(BasicStage* stage) {
     PollPlayers(stage);
     PollNpcs(stage);
+    // The camera once the local player stands: a walk moves it every pass.
+    const Actor* actor = Game::Instance()->GetPlayer();
+    const Player* local = actor ? actor->GetPlayer() : nullptr;
+    if (local && local->IsMoving()) {
+        return;
+    }
     if (StageScene* view = stage->GetSceneView()) {
         if (engine::Node* root = view->GetRoot()) {
             const engine::Vec2 at = root->getPosition();

@@ -14,7 +14,7 @@ class Server;
 namespace desktop {
 
 // What a child sees of the world entry and of the stage it is in, printed after each pass: "world: ..."
-// (the worlds listed, the world entered) and "stage: ..." (the scene and its size with the local position,
+// (the worlds listed, the world entered) and "stage: ..." (the scene query, the scene and its size,
 // players and NPCs coming and going, walks with their waypoints and their arrival, the camera). Engine
 // thread.
 class StageWatch {
@@ -38,6 +38,7 @@ private:
     float m_cameraX = 0;
     float m_cameraY = 0;
     const void* m_worlds = nullptr;
+    const void* m_query = nullptr;
     int m_enteringWorld = 0;
 };
 

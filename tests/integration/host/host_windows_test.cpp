@@ -105,7 +105,8 @@ TEST_F(HostWindowsTest, WindowOpensTheNamedWindowOrSaysWhatFits) {
     for (const char* text : {"window: exchange", "show: ScrollView name=\"scrollview\"",
                              "host: nothing matches \"scrollview\"", "window: marquee",
                              "host: usage: window marquee SN [PARAMS]", "host: usage: window exchange",
-                             "host: no window \"nothing\" (there are: exchange, marquee, chat, register, forgot, rank-cube, rank-reward)",
+                             "host: no window \"nothing\" (there are: exchange, marquee, chat, register, forgot, "
+                             "rank-cube, rank-reward, world-picker)",
                              "host: usage: window NAME [ARGS]"}) {
         EXPECT_TRUE(Has(lines, text)) << text << "\n" << all;
     }

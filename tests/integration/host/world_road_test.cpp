@@ -1,0 +1,53 @@
+// The world road through the host's socket module against its in-process devserver: the world list and the
+// first world, the hub with its NPCs and residents, a walk round the pond, a resident walking its own way,
+// one joining and one leaving, an NPC touched, the help window, and the magic cube's dungeon handshake.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HostRun.h"
+#include "TestPaths.h"
+#include "engine/testing/TestKit.h"
+
+namespace {
+
+using hostrun::HostRun;
+using hostrun::Joined;
+using hostrun::MissingInOrder;
+using hostrun::RunHost;
+
+TEST(WorldRoadTest, FromTheWorldListThroughTheHubToTheMagicCube) {
+    engine::testing::TempDir scratch;
+    const HostRun run = RunHost(
+        {"--param", "HostOnline|10003", "--script", testsupport::SourcePath("tools/host/scripts/world.txt")},
+        scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines,
+                             {"online: world list asked for", "devserver: world page 0 to 10",
+                              "world: 12 worlds; page: 1 智慧一区 35 2 智慧二区 80", "world: entering world 1",
+                              "stage: asking the server for the scene",
+                              "devserver: user 10003 entered scene 100006",
+                              "stage: scene 100006 (2272 x 1280)", "stage: me 张伟 at 1136,1000",
+                              "stage: player 10004 陈静 at 1700,1050", "stage: player 10005 刘洋 at 1900,700",
+                              "stage: camera -568,0", "stage: npc 2001 校长爷爷 at 500,700",
+                              "stage: npc 2003 魔方精灵 at 1950,950",
+                              // Round the pond's bottom-left corner.
+                              "stage: me walks to 900,700 by 955,845 895,785 900,700", "stage: me arrived at 900,700",
+                              "stage: camera -332,-260",
+                              "stage: player 10005 walks to 700,700 by 1365,835 1355,845 955,845 700,700",
+                              "stage: player 10005 arrived at 700,700", "stage: player 10007 李小红 at 1000,1100",
+                              "stage: player 10004 left", "devserver: npc 2002 touched by 10003",
+                              "show: Layer name=\"HelpUI\"", "host: nothing matches \"HelpUI\"",
+                              "stage: me arrived at 400,420", "stage: camera 0,-540",
+                              "stage: left scene 100006", "stage: asking the server for the scene",
+                              "window: world-picker", "text=\"快乐二区\"", "world picker: world 4 chosen", "host: quit"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(MissingInOrder(run.lines, {"world picker: world 5 chosen"}), "world picker: world 5 chosen");
+    // The devserver's own records, on its own thread.
+    for (const char* record : {"devserver: world 1 entered -> 0", "devserver: dungeon 13 scene 100010 accepted"}) {
+        EXPECT_EQ(MissingInOrder(run.lines, {record}), "");
+    }
+}
+
+}  // namespace
