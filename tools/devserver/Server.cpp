@@ -20,6 +20,7 @@
 #include "StaticFilesModule.h"
 #include "VideoAssetsModule.h"
 #include "VideoModule.h"
+#include "WebGamesModule.h"
 #include "base/Spew.h"
 
 namespace devserver {
@@ -65,6 +66,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<StageModule>());
     modules_.push_back(std::make_unique<WorldModule>());
     modules_.push_back(std::make_unique<DungeonModule>());
+    modules_.push_back(std::make_unique<WebGamesModule>());
 }
 
 Server::~Server() { Stop(); }

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include <httplib.h>
+
 #include "HostOutput.h"
+#include "util/AppSettings.h"
+#include "vesk/Vesk.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -66,6 +70,26 @@ std::string SoundName(const std::string& name) {
     return shown;
 }
 
+// A page of the host's local web server is fetched as the web view would fetch it, so that a run shows
+// what the server gives the page.
+void FetchLocalPage(const std::string& url) {
+    const std::string prefix = "http://127.0.0.1:" + AppSettings::Get(AppSettings::kLocalWebPort) + "/";
+    if (url.compare(0, prefix.size(), prefix) != 0) {
+        return;
+    }
+    httplib::Client client("127.0.0.1", Vesk::atoi(AppSettings::Get(AppSettings::kLocalWebPort).c_str()));
+    client.set_connection_timeout(3);
+    client.set_read_timeout(10);
+    const std::string target = url.substr(prefix.size() - 1);
+    const httplib::Result result = client.Get(target);
+    if (!result) {
+        Output::Say("http: GET " + UrlPath(url) + " failed");
+        return;
+    }
+    Output::Say("http: GET " + UrlPath(url) + " " + std::to_string(result->status) + " " +
+                std::to_string(result->body.size()));
+}
+
 }  // namespace
 
 Observer::Observer() {
@@ -77,7 +101,11 @@ Observer::Observer() {
         Output::Say("sound: " + SoundName(r.name));
     });
     m_webObserver = engine::ui::WebView::addObserver([](const engine::ui::WebView::Activity& a) {
-        Output::Say("web view: " + (a.kind == engine::ui::WebView::Activity::Kind::Load ? UrlPage(a.text) : a.text));
+        const bool load = a.kind == engine::ui::WebView::Activity::Kind::Load;
+        Output::Say("web view: " + (load ? UrlPage(a.text) : a.text));
+        if (load) {
+            FetchLocalPage(a.text);
+        }
     });
     m_videoObserver = engine::ui::VideoPlayer::addObserver([](const engine::ui::VideoPlayer::Activity& a) {
         // The other events only echo the calls before them.

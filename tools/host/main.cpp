@@ -36,6 +36,7 @@
 #include "host/HostActivity.h"
 #include "host/HostRecorder.h"
 #include "host/LocalWebServer.h"
+#include "vesk/Vesk.h"
 #include "host/NetworkHelper.h"
 #include "java/JavaValue.h"
 #include "natives/HostNatives.h"
@@ -310,7 +311,11 @@ int main(int argc, char** argv) {
     network::RegisterNetworkHelperNatives();
     RegisterHostNatives();
     host::LocalWebServer webServer;
-    const int webPort = webServer.Start();
+    // "local_web_port" 0 picks a free port; the core reads the bound one from the setting.
+    const int webPort = webServer.Start(Vesk::atoi(AppSettings::Get(AppSettings::kLocalWebPort).c_str()));
+    if (webPort > 0) {
+        AppSettings::Set(AppSettings::kLocalWebPort, std::to_string(webPort));
+    }
     Output::Say(webPort > 0 ? "host: local web server on 127.0.0.1:" + std::to_string(webPort)
                             : std::string("host: local web server not started (port taken)"));
 

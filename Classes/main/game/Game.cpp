@@ -13,6 +13,7 @@
 #include "game/ReleaseAfterPass.h"
 #include "tolvane/Module.h"
 #include "util/AppSettings.h"
+#include "velta/Module.h"
 #include "util/JniUtil.h"
 #include "util/SoundConfigUtil.h"
 #include "util/TaskUtil.h"
@@ -64,7 +65,11 @@ std::vector<Game::ModuleRow> Game::BuiltInModules() {
          },
          false},
         {"Fable", MakeFablePage, true},    // the video library
-        {"Velta", nullptr, false},         // web games
+        {"Velta",  // web games
+         [](GameState::IDelegate* parent, const std::string& param) -> NiPointer<GameState> {
+             return NiPointer<GameState>(new velta::Module(parent, param));
+         },
+         false},
         {"MoFang", nullptr, false},        // the magic-cube quiz
         {"MathLogic", nullptr, false},
     };

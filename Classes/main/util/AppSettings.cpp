@@ -22,6 +22,7 @@ const std::map<std::string, std::string>& Defaults() {
         {AppSettings::kReadingContentRoot, "http://127.0.0.1:8080"},
         {AppSettings::kMainSiteRoot, "http://127.0.0.1:8080"},
         {AppSettings::kBlankPageUrl, "http://127.0.0.1:8080/blank.html"},
+        {AppSettings::kLocalWebPort, "8081"},
         {AppSettings::kEventAppKey, "TSLYD-EVSRV-LOCAL-SIGNK-EY001"},
         {AppSettings::kRegisterSignKey, "00000000-0000-4000-8000-0000000d5e7a"},
         {AppSettings::kDevLaunchText, "VevIzOdIzIdi|10001|http://127.0.0.1:8080/avatar/10001.png|测试同学|6"},

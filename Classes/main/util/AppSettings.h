@@ -31,6 +31,8 @@ public:
     static constexpr const char* kReadingContentRoot = "reading_content_root";
     // Root of the maker's main web site: signed subject pages and activity pages (no trailing "/").
     static constexpr const char* kMainSiteRoot = "main_site_root";
+    // The port of the host's local web server, which serves the web games' pages (8081).
+    static constexpr const char* kLocalWebPort = "local_web_port";
     // The empty page a web page view shows before and after its page.
     static constexpr const char* kBlankPageUrl = "blank_page_url";
     // The launch text of the quiz contest when the host gives no start parameter: module name, user id,

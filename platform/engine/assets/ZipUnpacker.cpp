@@ -90,6 +90,10 @@ ZipUnpacker::Result ZipUnpacker::Unpack(const std::string& zipPath, const std::s
 
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     if (count < 0) return Fail(Status::OpenFailed, "", "no entry table");
+    // Judged before anything is reserved: a directory of a million empty entries is a bomb too.
+    if (static_cast<uint64_t>(count) > maxEntries_) {
+        return Fail(Status::TooManyEntries, "", "package over the entry limit");
+    }
 
     // Pass 1: the whole package is judged before a single byte is written.
     std::vector<Entry> entries;

@@ -8,7 +8,7 @@ namespace assets {
 
 // Unpacks downloaded packages. Every entry is checked before anything is written: names that are
 // absolute or contain "..", links and other special files are refused, and so is a package whose
-// contents exceed the size limit. The files are unpacked into a staging folder beside the
+// contents exceed the size limit or that holds more entries than the entry limit. The files are unpacked into a staging folder beside the
 // destination and moved into it only when all of them are out, so a refused or broken package
 // leaves the destination as it was.
 class ZipUnpacker {
@@ -19,6 +19,7 @@ public:
         RefusedName,   // absolute, "..", empty
         RefusedType,   // a link, device, pipe or socket
         TooLarge,      // over the size limit (announced or actual)
+        TooManyEntries,  // more entries than the entry limit
         ReadFailed,    // an entry could not be read (corrupt, encrypted)
         WriteFailed,   // the staging folder or the destination could not be written
     };
@@ -30,8 +31,10 @@ public:
     };
 
     static constexpr uint64_t kDefaultMaxTotalBytes = 256ull * 1024 * 1024;
+    static constexpr uint64_t kDefaultMaxEntries = 10000;
 
-    explicit ZipUnpacker(uint64_t maxTotalBytes = kDefaultMaxTotalBytes) : maxTotalBytes_(maxTotalBytes) {}
+    explicit ZipUnpacker(uint64_t maxTotalBytes = kDefaultMaxTotalBytes, uint64_t maxEntries = kDefaultMaxEntries)
+        : maxTotalBytes_(maxTotalBytes), maxEntries_(maxEntries) {}
 
     // destDir is created when missing. Files already in it that the package does not hold stay.
     Result Unpack(const std::string& zipPath, const std::string& destDir) const;
@@ -41,6 +44,7 @@ public:
 
 private:
     uint64_t maxTotalBytes_;
+    uint64_t maxEntries_;
 };
 
 }  // namespace assets

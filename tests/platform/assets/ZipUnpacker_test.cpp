@@ -98,6 +98,26 @@ TEST(ZipUnpacker, SizeLimitCountsTheWholePackage) {
     EXPECT_EQ(part, ReadFile(dir / "store/a.bin"));
 }
 
+TEST(ZipUnpacker, EntryLimitCountsEveryEntryFoldersToo) {
+    ScratchDir dir;
+    WriteFile(dir / "store/ok.txt", "before");
+    std::vector<ZipEntry> entries = {{"d/", "", Kind::Folder}};
+    for (int i = 0; i < 4; ++i) entries.push_back({"d/" + std::to_string(i) + ".txt", "x"});
+    ASSERT_TRUE(WriteZip(dir / "five.zip", entries));
+    entries.pop_back();
+    ASSERT_TRUE(WriteZip(dir / "four.zip", entries));
+    const auto before = Snapshot(dir / "store");
+
+    const ZipUnpacker capped(ZipUnpacker::kDefaultMaxTotalBytes, 4);
+    ZipUnpacker::Result r = capped.Unpack(dir / "five.zip", dir / "store");
+    EXPECT_EQ(ZipUnpacker::Status::TooManyEntries, r.status);
+    EXPECT_EQ(before, Snapshot(dir / "store"));
+
+    EXPECT_TRUE(capped.Unpack(dir / "four.zip", dir / "store").ok());
+    EXPECT_EQ("x", ReadFile(dir / "store/d/2.txt"));
+    EXPECT_EQ(10000u, ZipUnpacker::kDefaultMaxEntries);
+}
+
 TEST(ZipUnpacker, BrokenInputFailsCleanly) {
     ScratchDir dir;
     WriteFile(dir / "not.zip", "this is not a zip at all");
