@@ -36,7 +36,7 @@ const Strings kModuleNames = {"RudaDaZeZevu", "yuwen", "math", "english", "RozOd
 
 TEST_F(GameTest, TheModuleTableListsEveryModuleInOrderWithTheBuiltOnes) {
     // The modules that are part of this build have their factory in the table.
-    const std::set<std::string> built = {"RudaDaZeZevu", "yuwen", "math", "english", "Tolvane", "Fable"};
+    const std::set<std::string> built = {"RudaDaZeZevu", "yuwen", "math", "english", "Tolvane", "Fable", "Velta"};
     Strings names;
     for (const Game::ModuleRow& row : game().GetModuleTable()) {
         names.push_back(row.name);
@@ -85,7 +85,7 @@ TEST_F(GameTest, NamesThatOpenNothingLeaveTheCurrentModule) {
         {"no trimming", "RozOdor |1|2"},
         {"leading separator: an empty name", "|RozOdor|1"},
         {"empty parameter", ""},
-        {"a module not part of the build", "Velta"},
+        {"a module not part of the build", "MathLogic"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
