@@ -56,9 +56,18 @@ engine::ObserverList<standin::PlayRecord>& playObservers() {
     return *all;
 }
 
+engine::ObserverList<standin::PlayRecord>& stopObservers() {
+    static auto* all = new engine::ObserverList<standin::PlayRecord>();
+    return *all;
+}
+
 }  // namespace
 
 namespace standin {
+int AddStopObserver(std::function<void(const PlayRecord& record)> observer) {
+    return stopObservers().add(std::move(observer));
+}
+void RemoveStopObserver(int id) { stopObservers().remove(id); }
 int AddPlayObserver(std::function<void(const PlayRecord& record)> observer) {
     return playObservers().add(std::move(observer));
 }
@@ -319,6 +328,7 @@ FMOD_RESULT ChannelControl::isPlaying(bool* isplaying) {
 FMOD_RESULT ChannelControl::stop() {
     Channel* c = static_cast<Channel*>(this);
     if (!c->live_) return FMOD_ERR_INVALID_HANDLE;
+    stopObservers().notify(standin::PlayRecord{c->sound_->name_, c->sound_->path_});
     c->End();
     return FMOD_OK;
 }

@@ -113,6 +113,7 @@ public:
 private:
     friend class System;
     friend class Channel;
+    friend class ChannelControl;
     Sound() = default;
     System* system_ = nullptr;
     std::string name_;  // as createSound was given it
@@ -228,6 +229,9 @@ struct PlayRecord {
 };
 int AddPlayObserver(std::function<void(const PlayRecord& record)> observer);
 void RemovePlayObserver(int id);
+// Told of every playing channel that a call stops (not of sounds that end by themselves), before its END.
+int AddStopObserver(std::function<void(const PlayRecord& record)> observer);
+void RemoveStopObserver(int id);
 }  // namespace standin
 
 }  // namespace FMOD

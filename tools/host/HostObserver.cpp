@@ -100,6 +100,9 @@ Observer::Observer() {
     m_soundObserver = FMOD::standin::AddPlayObserver([](const FMOD::standin::PlayRecord& r) {
         Output::Say("sound: " + SoundName(r.name));
     });
+    m_soundStopObserver = FMOD::standin::AddStopObserver([](const FMOD::standin::PlayRecord& r) {
+        Output::Say("sound stopped: " + SoundName(r.name));
+    });
     m_webObserver = engine::ui::WebView::addObserver([](const engine::ui::WebView::Activity& a) {
         const bool load = a.kind == engine::ui::WebView::Activity::Kind::Load;
         Output::Say("web view: " + (load ? UrlPage(a.text) : a.text));
@@ -120,6 +123,7 @@ Observer::Observer() {
 Observer::~Observer() {
     engine::network::removeRequestObserver(m_requestObserver);
     FMOD::standin::RemovePlayObserver(m_soundObserver);
+    FMOD::standin::RemoveStopObserver(m_soundStopObserver);
     engine::ui::WebView::removeObserver(m_webObserver);
     engine::ui::VideoPlayer::removeObserver(m_videoObserver);
     for (engine::Ref* seen : {m_scene, m_alert, m_notice, m_tip}) {

@@ -58,6 +58,7 @@ private:
     std::size_t m_messageBoxes = 0;
     int m_requestObserver = 0;
     int m_soundObserver = 0;
+    int m_soundStopObserver = 0;
     int m_webObserver = 0;
     int m_videoObserver = 0;
     bool m_closed = false;

@@ -284,6 +284,28 @@ TEST_F(FmodTest, PlayObserversHearEachStartedSoundByTheNameGiven) {
     EXPECT_EQ(recorder.records().size(), 4u);
 }
 
+// A stop by call is told; an end by itself and a stop of an ended channel are not.
+TEST_F(FmodTest, StopObserversHearChannelsStoppedByACall) {
+    ASSERT_TRUE(WriteWav(dir / "short.wav", 800));  // 100 ms
+    std::vector<std::string> stopped;
+    const int id = FMOD::standin::AddStopObserver([&](const FMOD::standin::PlayRecord& r) { stopped.push_back(r.name); });
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createSound((dir / "short.wav").c_str(), FMOD_CREATESTREAM, nullptr, &sound));
+    FMOD::Channel* ends = nullptr;
+    FMOD::Channel* cut = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(sound, nullptr, false, &ends));
+    ASSERT_EQ(FMOD_OK, system->playSound(sound, nullptr, false, &cut));
+    ASSERT_EQ(FMOD_OK, cut->stop());
+    EXPECT_EQ(stopped, std::vector<std::string>{dir / "short.wav"});
+    Advance(300);
+    bool playing = true;
+    ends->isPlaying(&playing);
+    EXPECT_FALSE(playing);
+    EXPECT_NE(FMOD_OK, ends->stop());
+    EXPECT_EQ(stopped.size(), 1u);
+    FMOD::standin::RemoveStopObserver(id);
+}
+
 TEST_F(FmodTest, VersionChannelLimitAndStaleCalls) {
     unsigned version = 0;
     EXPECT_EQ(FMOD_OK, system->getVersion(&version));
