@@ -1,6 +1,7 @@
 // The world road through the host's socket module against its in-process devserver: the world list and the
 // first world, the hub with its NPCs and residents, a walk round the pond, a resident walking its own way,
-// one joining and one leaving, an NPC touched, the help window, and the magic cube's dungeon handshake.
+// one joining and one leaving, an NPC touched, the help window, the HUD's players list, card and settings, and
+// the magic cube's dungeon handshake.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +39,18 @@ TEST(WorldRoadTest, FromTheWorldListThroughTheHubToTheMagicCube) {
                               "stage: player 10005 arrived at 700,700", "stage: player 10007 李小红 at 1000,1100",
                               "stage: player 10004 left", "devserver: npc 2002 touched by 10003",
                               "show: Layer name=\"HelpUI\"", "host: nothing matches \"HelpUI\"",
+                              // The HUD's windows: the players, the card with its school record, the settings.
+                              "text=\"张伟\"", "text=\"刘洋\"", "text=\"李小红\"",
+                              "http: GET /GameGroupInterface/FindUserInfoByID.ashx 200",
+                              "show: Text name=\"Text_Nick\" tag=-1 visible=yes text=\"张伟\"",
+                              "show: Text name=\"Text_Gold\" tag=-1 visible=yes text=\"210\"",
+                              "show: Text name=\"Text_Love\" tag=-1 visible=yes text=\"20\"",
+                              "show: Text name=\"Text_TYB\" tag=-1 visible=yes text=\"15\"",
+                              "show: Text name=\"Text_School\" tag=-1 visible=yes text=\"阳光小学\"",
+                              "show: Text name=\"Text_Class\" tag=-1 visible=yes text=\"3年级2班\"",
+                              "text=\"四年级\"", "> tap boxBackground", "sound stopped: sound/public_bg.mp3",
+                              "> tap boxBackground", "sound: sound/public_bg.mp3", "text=\"五年级\"",
+                              "host: nothing matches \"settingup\"",
                               "stage: me arrived at 400,420", "stage: camera 0,-540",
                               "stage: left scene 100006", "stage: asking the server for the scene",
                               "window: world-picker", "text=\"快乐二区\"", "world picker: world 4 chosen", "host: quit"}),
