@@ -218,7 +218,7 @@ TEST(QuizUploadTest, RecordTextsComeBackWholeOnceDecoded) {
         EXPECT_EQ(upload.records[0].given, c.given);
         EXPECT_EQ(upload.records[1].given, "dig");
     }
-    // The Part's example: plain texts keep their framing once decoded.
+    // A plain example: plain texts keep their framing once decoded.
     CUtlVector<NiPointer<ExamineModel>> example;
     example.AddToTail(examinetest::Question(5, "cat", "cat", {"cat"}));
     example.AddToTail(examinetest::Question(6, "dog", "dog", {"dig"}));
