@@ -24,6 +24,7 @@ struct RouteInfo {
 struct OpcodeInfo {
     std::string module;
     std::uint32_t opcode = 0;
+    SocketSet sockets = kGameSocket;
 };
 
 // What a module registers while it is installed: HTTP routes and socket opcode handlers and hooks.
@@ -39,9 +40,11 @@ public:
     // Tried after every other route of every module.
     void Fallback(const std::string& pattern, HttpHandler handler, const std::string& usage);
 
-    void OnPacket(std::uint32_t opcode, OpcodeHandler handler);
-    void OnConnect(ConnectionHandler handler);
-    void OnDisconnect(ConnectionHandler handler);
+    // On the game socket unless the set names the contest's too, or only it. A handler on both runs for
+    // either; both share the socket thread.
+    void OnPacket(std::uint32_t opcode, OpcodeHandler handler, SocketSet sockets = kGameSocket);
+    void OnConnect(ConnectionHandler handler, SocketSet sockets = kGameSocket);
+    void OnDisconnect(ConnectionHandler handler, SocketSet sockets = kGameSocket);
 
 private:
     friend class Server;
@@ -52,14 +55,19 @@ private:
     struct Opcode {
         std::uint32_t opcode;
         OpcodeHandler handler;
+        SocketSet sockets;
+    };
+    struct Hook {
+        ConnectionHandler handler;
+        SocketSet sockets;
     };
 
     Server& server_;
     std::string module_;
     std::vector<Route> routes_;
     std::vector<Opcode> opcodes_;
-    std::vector<ConnectionHandler> connectHooks_;
-    std::vector<ConnectionHandler> disconnectHooks_;
+    std::vector<Hook> connectHooks_;
+    std::vector<Hook> disconnectHooks_;
 };
 
 // One stand-in service. Installed once, in the order modules were added, when the server starts.

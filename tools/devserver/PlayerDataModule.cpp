@@ -72,7 +72,8 @@ bool PlayerDataModule::Install(Registry& registry, std::string& error) {
             c.Send(reply);
         }
     });
-    registry.OnPacket(kReqCommon, [this](Connection& c, Packet& packet) { Lookup(c, packet); });
+    // The contest's lobby asks for site ids on its own socket.
+    registry.OnPacket(kReqCommon, [this](Connection& c, Packet& packet) { Lookup(c, packet); }, kBothSockets);
     registry.OnPacket(kReqChat, [this](Connection& c, Packet& packet) { Chat(c, packet); });
     return true;
 }

@@ -50,7 +50,7 @@ bool RanksModule::Install(Registry& registry, std::string& error) {
             return false;
         }
     }
-    registry.OnPacket(kReqRank, [this](Connection& c, Packet& packet) { Answer(c, packet); });
+    registry.OnPacket(kReqRank, [this](Connection& c, Packet& packet) { Answer(c, packet); }, kBothSockets);
     return true;
 }
 

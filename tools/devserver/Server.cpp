@@ -39,13 +39,17 @@ void Registry::Fallback(const std::string& pattern, HttpHandler handler, const s
     routes_.push_back({{module_, "GET", pattern, usage, true}, std::move(handler)});
 }
 
-void Registry::OnPacket(std::uint32_t opcode, OpcodeHandler handler) {
-    opcodes_.push_back({opcode, std::move(handler)});
+void Registry::OnPacket(std::uint32_t opcode, OpcodeHandler handler, SocketSet sockets) {
+    opcodes_.push_back({opcode, std::move(handler), sockets});
 }
 
-void Registry::OnConnect(ConnectionHandler handler) { connectHooks_.push_back(std::move(handler)); }
+void Registry::OnConnect(ConnectionHandler handler, SocketSet sockets) {
+    connectHooks_.push_back({std::move(handler), sockets});
+}
 
-void Registry::OnDisconnect(ConnectionHandler handler) { disconnectHooks_.push_back(std::move(handler)); }
+void Registry::OnDisconnect(ConnectionHandler handler, SocketSet sockets) {
+    disconnectHooks_.push_back({std::move(handler), sockets});
+}
 
 Server::Server(ServerOptions options) : options_(std::move(options)) {
     // The standard services; later services add their modules here.
@@ -119,8 +123,8 @@ bool Server::Start(std::string* error) {
         started_ = true;
         if (StartInternal(message)) {
             running_ = true;
-            Msg("devserver: serving %s and the game socket on %s:%d\n", BaseUrl().c_str(), kLoopbackHost,
-                SocketPort());
+            Msg("devserver: serving %s, the game socket on %s:%d and the contest's on port %d\n", BaseUrl().c_str(),
+                kLoopbackHost, SocketPort(), ContestPort());
             return true;
         }
         Stop();
@@ -133,7 +137,8 @@ bool Server::Start(std::string* error) {
 }
 
 bool Server::StartInternal(std::string& error) {
-    if (!sockets_.Bind(options_.socketPort, error) || !http_.Bind(options_.httpPort, error)) {
+    if (!sockets_.Bind(options_.socketPort, error) || !sockets_.BindContest(options_.contestPort, error) ||
+        !http_.Bind(options_.httpPort, error)) {
         return false;
     }
     std::vector<Registry::Route> fallbacks;
@@ -160,19 +165,19 @@ bool Server::StartInternal(std::string& error) {
             }
         }
         for (auto& entry : registry.opcodes_) {
-            if (!sockets_.OnPacket(entry.opcode, std::move(entry.handler))) {
+            if (!sockets_.OnPacket(entry.opcode, std::move(entry.handler), entry.sockets)) {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "%X", entry.opcode);
                 error = module->Name() + ": opcode " + hex + " is handled by another module";
                 return false;
             }
-            opcodes_.push_back({module->Name(), entry.opcode});
+            opcodes_.push_back({module->Name(), entry.opcode, entry.sockets});
         }
         for (auto& hook : registry.connectHooks_) {
-            sockets_.OnConnect(std::move(hook));
+            sockets_.OnConnect(std::move(hook.handler), hook.sockets);
         }
         for (auto& hook : registry.disconnectHooks_) {
-            sockets_.OnDisconnect(std::move(hook));
+            sockets_.OnDisconnect(std::move(hook.handler), hook.sockets);
         }
     }
     // cpp-httplib tries routes in the order they were added.

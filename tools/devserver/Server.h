@@ -21,10 +21,12 @@ std::string DefaultDataDir();
 struct ServerOptions {
     int httpPort = 0;    // 0 picks a free port
     int socketPort = 0;  // 0 picks a free port
+    int contestPort = 0;  // the contest's game socket; 0 picks a free port
     std::string dataDir = DefaultDataDir();
 };
 
-// The stand-in servers in one process: an HTTP server and the game socket server, both on loopback, with
+// The stand-in servers in one process: an HTTP server and the game socket server (the game socket and the
+// contest's, on one thread), all on loopback, with
 // the standard modules (server configuration, session channel, static files) and any a caller adds.
 class Server {
 public:
@@ -46,6 +48,7 @@ public:
     std::string DataPath(const std::string& relative) const;
     int HttpPort() const { return http_.Port(); }
     int SocketPort() const { return sockets_.Port(); }
+    int ContestPort() const { return sockets_.ContestPort(); }
     std::string Host() const { return kLoopbackHost; }
     // "http://127.0.0.1:<port>/": the web site root that the app's settings point at.
     std::string BaseUrl() const;

@@ -26,15 +26,16 @@ std::string NewSessionToken() {
 bool SessionModule::Install(Registry& registry, std::string&) {
     server_ = &registry.GetServer();
     sockets_ = &server_->Sockets();
-    registry.OnConnect([this](Connection& connection) { Issue(connection); });
-    registry.OnDisconnect([this](Connection& connection) { Dropped(connection); });
+    // Both sockets: the contest's connections hold sessions of the same kind.
+    registry.OnConnect([this](Connection& connection) { Issue(connection); }, kBothSockets);
+    registry.OnDisconnect([this](Connection& connection) { Dropped(connection); }, kBothSockets);
     registry.OnPacket(kOpcode, [this](Connection& connection, Packet& packet) {
         if (packet.SubCommand() == kToken) {
             Resume(connection, packet);
         } else {
             Msg("devserver: session channel sub-command %u ignored\n", packet.SubCommand());
         }
-    });
+    }, kBothSockets);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -39,6 +40,11 @@ bool OutOfResources(int error) {
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+// The listener indexes a set names.
+bool Names(SocketSet sockets, int which) { return (sockets & (1u << which)) != 0; }
+
+SocketSet SetOf(int which) { return which == 0 ? kGameSocket : kContestSocket; }
+
 }  // namespace
 
 sockaddr_in LoopbackAddress(int port) {
@@ -49,8 +55,8 @@ sockaddr_in LoopbackAddress(int port) {
     return addr;
 }
 
-Connection::Connection(int id, int fd, std::shared_ptr<Session> session)
-    : id_(id), fd_(fd), session_(std::move(session)) {}
+Connection::Connection(int id, int fd, SocketSet socket, std::shared_ptr<Session> session)
+    : id_(id), fd_(fd), socket_(socket), session_(std::move(session)) {}
 
 void Connection::AttachSession(std::shared_ptr<Session> session) {
     if (session) {
@@ -91,17 +97,43 @@ SocketServer::SocketServer() : readBuffer_(kReadChunk) {}
 
 SocketServer::~SocketServer() { Stop(); }
 
-bool SocketServer::OnPacket(std::uint32_t opcode, OpcodeHandler handler) {
-    return handlers_.emplace(opcode, std::move(handler)).second;
+bool SocketServer::OnPacket(std::uint32_t opcode, OpcodeHandler handler, SocketSet sockets) {
+    for (int which = 0; which < 2; ++which) {
+        if (Names(sockets, which) && handlers_[which].count(opcode) != 0) {
+            return false;
+        }
+    }
+    for (int which = 0; which < 2; ++which) {
+        if (Names(sockets, which)) {
+            handlers_[which].emplace(opcode, handler);
+        }
+    }
+    return true;
 }
 
-void SocketServer::OnConnect(ConnectionHandler handler) { connectHandlers_.push_back(std::move(handler)); }
+void SocketServer::OnConnect(ConnectionHandler handler, SocketSet sockets) {
+    for (int which = 0; which < 2; ++which) {
+        if (Names(sockets, which)) {
+            connectHandlers_[which].push_back(handler);
+        }
+    }
+}
 
-void SocketServer::OnDisconnect(ConnectionHandler handler) { disconnectHandlers_.push_back(std::move(handler)); }
+void SocketServer::OnDisconnect(ConnectionHandler handler, SocketSet sockets) {
+    for (int which = 0; which < 2; ++which) {
+        if (Names(sockets, which)) {
+            disconnectHandlers_[which].push_back(handler);
+        }
+    }
+}
 
-bool SocketServer::Bind(int port, std::string& error) {
-    if (listenFd_ >= 0) {
-        error = "socket server already bound";
+bool SocketServer::Bind(int port, std::string& error) { return BindListener(0, port, error); }
+
+bool SocketServer::BindContest(int port, std::string& error) { return BindListener(1, port, error); }
+
+bool SocketServer::BindListener(int which, int port, std::string& error) {
+    if (listenFd_[which] >= 0) {
+        error = which == 0 ? "socket server already bound" : "contest socket already bound";
         return false;
     }
     if (port < 0 || port > 65535) {
@@ -123,13 +155,13 @@ bool SocketServer::Bind(int port, std::string& error) {
         ::close(fd);
         return false;
     }
-    listenFd_ = fd;
-    port_ = ntohs(addr.sin_port);
+    listenFd_[which] = fd;
+    port_[which] = ntohs(addr.sin_port);
     return true;
 }
 
 bool SocketServer::Start(std::string& error) {
-    if (listenFd_ < 0) {
+    if (listenFd_[0] < 0) {
         error = "socket server not bound";
         return false;
     }
@@ -165,10 +197,13 @@ void SocketServer::Stop() {
         thread_.join();
     }
     Reap(true);
-    if (listenFd_ >= 0) {
-        EndQueuedConnections();
-        ::close(listenFd_);
-        listenFd_ = -1;
+    timers_.clear();
+    for (int which = 0; which < 2; ++which) {
+        if (listenFd_[which] >= 0) {
+            EndQueuedConnections(listenFd_[which]);
+            ::close(listenFd_[which]);
+            listenFd_[which] = -1;
+        }
     }
     if (wakeFd_ >= 0) {
         ::close(wakeFd_);
@@ -207,21 +242,65 @@ Connection* SocketServer::FindConnectionOfSession(int sessionId) {
 
 std::shared_ptr<Session> SocketServer::NewSession() { return std::make_shared<Session>(nextSessionId_++); }
 
+void SocketServer::After(Connection& connection, std::chrono::milliseconds delay, Task task) {
+    timers_.push_back({std::chrono::steady_clock::now() + delay, nextTimerOrder_++, connection.id_, std::move(task)});
+}
+
+int SocketServer::PollTimeout() const {
+    bool waiting = false;
+    std::chrono::steady_clock::time_point next;
+    if (acceptFailing_) {
+        waiting = true;
+        next = acceptRetryAt_;
+    }
+    for (const Timer& timer : timers_) {
+        if (!waiting || timer.due < next) {
+            waiting = true;
+            next = timer.due;
+        }
+    }
+    if (!waiting) {
+        return -1;
+    }
+    // Rounded up, so that a timer is never woken for just before it is due.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+void SocketServer::RunTimers() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->due <= now) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (Timer& timer : due) {
+        Connection* c = FindConnection(timer.connection);
+        if (c && !c->closing_ && !c->dead_) {
+            timer.task(*c);
+        }
+    }
+}
+
 void SocketServer::Run() {
     std::vector<pollfd> fds;
     std::vector<int> ids;
     for (;;) {
         fds.clear();
         ids.clear();
-        int timeoutMs = -1;
-        if (acceptFailing_) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(acceptRetryAt_ -
-                                                                                   std::chrono::steady_clock::now());
-            timeoutMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
-        }
+        const int timeoutMs = PollTimeout();
         fds.push_back({wakeFd_, POLLIN, 0});
-        // While accepting rests, the listener is left out of the poll.
-        fds.push_back({listenFd_, static_cast<short>(acceptFailing_ ? 0 : POLLIN), 0});
+        // While accepting rests, the listeners are left out of the poll (an unbound one, -1, always is).
+        for (int which = 0; which < 2; ++which) {
+            fds.push_back({listenFd_[which], static_cast<short>(acceptFailing_ ? 0 : POLLIN), 0});
+        }
         for (auto& entry : connections_) {
             Connection& c = *entry.second;
             short events = POLLIN;
@@ -251,12 +330,15 @@ void SocketServer::Run() {
             }
             RunTasks();
         }
-        if ((fds[1].revents & POLLIN) || (acceptFailing_ && std::chrono::steady_clock::now() >= acceptRetryAt_)) {
-            Accept();
+        const bool retry = acceptFailing_ && std::chrono::steady_clock::now() >= acceptRetryAt_;
+        for (int which = 0; which < 2; ++which) {
+            if (listenFd_[which] >= 0 && ((fds[1 + which].revents & POLLIN) || retry)) {
+                Accept(which);
+            }
         }
         for (std::size_t i = 0; i < ids.size(); ++i) {
             Connection* c = FindConnection(ids[i]);
-            short revents = fds[i + 2].revents;
+            short revents = fds[i + 3].revents;
             if (!c || revents == 0) {
                 continue;
             }
@@ -267,15 +349,16 @@ void SocketServer::Run() {
                 c->Flush();
             }
         }
+        RunTimers();
         Reap(false);
     }
 }
 
 // Clients whose handshake the kernel finished but the thread never accepted: closing the listener would
 // reset them, so they get the same orderly end as the accepted ones.
-void SocketServer::EndQueuedConnections() {
+void SocketServer::EndQueuedConnections(int listenFd) {
     for (;;) {
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR) {
                 continue;
@@ -287,9 +370,9 @@ void SocketServer::EndQueuedConnections() {
     }
 }
 
-void SocketServer::Accept() {
+void SocketServer::Accept(int which) {
     for (;;) {
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int fd = ::accept4(listenFd_[which], nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR) {
                 continue;
@@ -315,11 +398,11 @@ void SocketServer::Accept() {
         int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         int id = nextConnectionId_++;
-        auto connection = std::unique_ptr<Connection>(new Connection(id, fd, NewSession()));
+        auto connection = std::unique_ptr<Connection>(new Connection(id, fd, SetOf(which), NewSession()));
         Connection& c = *connection;
         connections_.emplace(id, std::move(connection));
-        Msg("devserver: socket connection %d opened\n", id);
-        for (auto& hook : connectHandlers_) {
+        Msg("devserver: %s connection %d opened\n", which == 0 ? "socket" : "contest socket", id);
+        for (auto& hook : connectHandlers_[which]) {
             hook(c);
         }
     }
@@ -366,8 +449,9 @@ void SocketServer::Read(Connection& c) {
 }
 
 void SocketServer::Dispatch(Connection& c, Frame& frame) {
-    auto it = handlers_.find(frame.opcode);
-    if (it == handlers_.end()) {
+    auto& handlers = handlers_[c.socket_ == kGameSocket ? 0 : 1];
+    auto it = handlers.find(frame.opcode);
+    if (it == handlers.end()) {
         Msg("devserver: no handler for opcode %X\n", frame.opcode);
         return;
     }
@@ -410,8 +494,12 @@ void SocketServer::Reap(bool all) {
         }
         std::unique_ptr<Connection> gone = std::move(it->second);
         it = connections_.erase(it);
+        const int goneId = gone->id_;
+        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                     [goneId](const Timer& timer) { return timer.connection == goneId; }),
+                      timers_.end());
         if (!all) {
-            for (auto& hook : disconnectHandlers_) {
+            for (auto& hook : disconnectHandlers_[gone->socket_ == kGameSocket ? 0 : 1]) {
                 hook(*gone);
             }
         }

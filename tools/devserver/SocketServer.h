@@ -20,6 +20,10 @@ namespace devserver {
 
 class SocketServer;
 
+// The listeners of the socket server, as a set: the game socket and the contest's second one. Both speak the
+// same framing and share the socket thread, its sessions and its connection ids.
+enum SocketSet : unsigned { kGameSocket = 1, kContestSocket = 2, kBothSockets = kGameSocket | kContestSocket };
+
 // 127.0.0.1:port.
 sockaddr_in LoopbackAddress(int port);
 
@@ -31,6 +35,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     int Id() const { return id_; }
+    // The listener it came through: kGameSocket or kContestSocket.
+    SocketSet Socket() const { return socket_; }
     // Never null: every connection starts with a fresh session, which resuming replaces.
     Session& GetSession() const { return *session_; }
     const std::shared_ptr<Session>& SessionPtr() const { return session_; }
@@ -44,12 +50,13 @@ public:
 
 private:
     friend class SocketServer;
-    Connection(int id, int fd, std::shared_ptr<Session> session);
+    Connection(int id, int fd, SocketSet socket, std::shared_ptr<Session> session);
 
     void Flush();
 
     int id_;
     int fd_;
+    SocketSet socket_;
     std::shared_ptr<Session> session_;
     FrameReader reader_;
     std::string out_;  // framed bytes not yet written
@@ -62,25 +69,32 @@ using OpcodeHandler = std::function<void(Connection& connection, Packet& packet)
 using ConnectionHandler = std::function<void(Connection& connection)>;
 
 // The game socket server: one thread that accepts, reads, cuts frames, dispatches them by opcode and writes,
-// on 127.0.0.1 only. Handlers and hooks are set before Start and run on the socket thread.
+// on 127.0.0.1 only. Handlers and hooks are set before Start, each for the listeners named, and run on the
+// socket thread.
 class SocketServer {
 public:
+    using Task = std::function<void(Connection&)>;
+
     SocketServer();
     ~SocketServer();
     SocketServer(const SocketServer&) = delete;
     SocketServer& operator=(const SocketServer&) = delete;
 
-    // One handler per opcode; false when the opcode already has one.
-    bool OnPacket(std::uint32_t opcode, OpcodeHandler handler);
-    void OnConnect(ConnectionHandler handler);
-    void OnDisconnect(ConnectionHandler handler);
+    // One handler per opcode and listener; false (nothing registered) when the opcode already has one on
+    // any of them.
+    bool OnPacket(std::uint32_t opcode, OpcodeHandler handler, SocketSet sockets = kGameSocket);
+    void OnConnect(ConnectionHandler handler, SocketSet sockets = kGameSocket);
+    void OnDisconnect(ConnectionHandler handler, SocketSet sockets = kGameSocket);
 
     // Binds 127.0.0.1:port (0 picks a free port) and listens; the thread starts with Start.
     bool Bind(int port, std::string& error);
+    // The contest's listener, the same way; a server without one serves the game socket alone.
+    bool BindContest(int port, std::string& error);
     bool Start(std::string& error);
-    // Closes every connection and the listener and joins the thread; safe to call more than once.
+    // Closes every connection and the listeners and joins the thread; safe to call more than once.
     void Stop();
-    int Port() const { return port_; }
+    int Port() const { return port_[0]; }
+    int ContestPort() const { return port_[1]; }
 
     // Runs task on the socket thread, from any thread; false (task dropped) when the server is not running.
     bool Post(std::function<void(SocketServer&)> task);
@@ -89,23 +103,38 @@ public:
     Connection* FindConnection(int id);
     Connection* FindConnectionOfSession(int sessionId);
     std::shared_ptr<Session> NewSession();
+    // Runs task with the connection after the delay, unless the connection closes or goes away first.
+    // Tasks due together run in the order they were set.
+    void After(Connection& connection, std::chrono::milliseconds delay, Task task);
 
 private:
+    struct Timer {
+        std::chrono::steady_clock::time_point due;
+        std::uint64_t order;
+        int connection;
+        Task task;
+    };
+
+    bool BindListener(int which, int port, std::string& error);
+    // Milliseconds until the next timer or the end of an accept back-off; -1 when nothing waits.
+    int PollTimeout() const;
+    void RunTimers();
     void Run();
-    void Accept();
+    void Accept(int which);
     void Read(Connection& connection);
     void Dispatch(Connection& connection, Frame& frame);
     void RunTasks();
     void Reap(bool all);
-    void EndQueuedConnections();
+    void EndQueuedConnections(int listenFd);
 
-    std::map<std::uint32_t, OpcodeHandler> handlers_;
-    std::vector<ConnectionHandler> connectHandlers_;
-    std::vector<ConnectionHandler> disconnectHandlers_;
+    // Per listener: [0] the game socket, [1] the contest's.
+    std::map<std::uint32_t, OpcodeHandler> handlers_[2];
+    std::vector<ConnectionHandler> connectHandlers_[2];
+    std::vector<ConnectionHandler> disconnectHandlers_[2];
 
-    int listenFd_ = -1;
+    int listenFd_[2] = {-1, -1};
     int wakeFd_ = -1;
-    int port_ = 0;
+    int port_[2] = {0, 0};
     std::thread thread_;
 
     std::mutex taskMutex_;
@@ -121,6 +150,9 @@ private:
     int nextConnectionId_ = 1;
     int nextSessionId_ = 1;
     std::vector<unsigned char> readBuffer_;
+    // Socket thread only.
+    std::vector<Timer> timers_;
+    std::uint64_t nextTimerOrder_ = 0;
 };
 
 }  // namespace devserver

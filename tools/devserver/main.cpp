@@ -10,7 +10,7 @@ namespace {
 
 void Usage(const char* program) {
     std::printf(
-        "usage: %s [--http-port N] [--socket-port N] [--data DIR]\n"
+        "usage: %s [--http-port N] [--socket-port N] [--contest-port N] [--data DIR]\n"
         "Serves the stand-in servers on 127.0.0.1 until interrupted. Ports default to free ones;\n"
         "DIR defaults to the sample data (%s).\n",
         program, devserver::DefaultDataDir().c_str());
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--http-port" && hasValue && ParsePort(argv[i + 1], options.httpPort)) {
             ++i;
         } else if (arg == "--socket-port" && hasValue && ParsePort(argv[i + 1], options.socketPort)) {
+            ++i;
+        } else if (arg == "--contest-port" && hasValue && ParsePort(argv[i + 1], options.contestPort)) {
             ++i;
         } else if (arg == "--data" && hasValue) {
             options.dataDir = argv[++i];
@@ -69,8 +71,11 @@ int main(int argc, char** argv) {
                     route.module.c_str());
     }
     std::printf("game socket: %s:%d\n", server.Host().c_str(), server.SocketPort());
+    std::printf("contest socket: %s:%d\n", server.Host().c_str(), server.ContestPort());
     for (const auto& entry : server.Opcodes()) {
-        std::printf("  opcode %X  (%s)\n", entry.opcode, entry.module.c_str());
+        const char* where = entry.sockets == devserver::kBothSockets ? ", both sockets"
+                            : entry.sockets == devserver::kContestSocket ? ", contest socket" : "";
+        std::printf("  opcode %X  (%s%s)\n", entry.opcode, entry.module.c_str(), where);
     }
     std::fflush(stdout);
 
