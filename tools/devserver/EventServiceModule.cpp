@@ -84,6 +84,11 @@ bool EventServiceModule::Load(const std::string& text, std::string& error) {
         for (const auto& id : tree.get_child("fromBackup")) {
             fromBackup_.insert(id.second.get_value<int>());
         }
+        if (auto plays = tree.get_child_optional("playCounts")) {
+            for (const auto& entry : *plays) {
+                plays_[std::stoi(entry.first)] = entry.second.get_value<int>();
+            }
+        }
         for (const auto& entry : tree.get_child("passwords")) {
             passwords_[std::stoi(entry.first)] = entry.second.get_value<std::string>();
         }
@@ -113,7 +118,9 @@ bool EventServiceModule::Install(Registry& registry, std::string& error) {
         const char* path;
         int type;
     };
-    for (const Route& route : {Route{"/api/Transport/EventHandle", 0}, Route{"/v1/rat/EventHandle", 1}}) {
+    // The base API root signs as the interface service does.
+    for (const Route& route : {Route{"/api/Transport/EventHandle", 0}, Route{"/v1/rat/EventHandle", 1},
+                               Route{kBaseApiPath, 0}}) {
         const int type = route.type;
         registry.Get(
             route.path,
@@ -257,6 +264,25 @@ std::string EventServiceModule::Dispatch(const std::string& cmd, const Parts& pa
         return out + "]";
     };
     const bool phoneOk = Digits(phone, 11);
+
+    if (cmd == "GetUserCanPlayGameCount") {
+        // The app's writer sends every number as a decimal text.
+        const std::string userText = parts.get<std::string>("userId", "");
+        const int userId = Digits(userText, userText.size()) && !userText.empty() && userText.size() <= 9
+                               ? std::stoi(userText) : 0;
+        const std::string category = parts.get<std::string>("category", "");
+        if (userId == 0 || !store_->Find(userId)) {
+            code = 0;
+            server_->Record("event-service: " + cmd + " of an unknown user -> 0");
+            return Envelope(0, "用户不存在");
+        }
+        const auto left = plays_.find(userId);
+        const int plays = left == plays_.end() ? kDefaultPlays : left->second;
+        code = 1;
+        server_->Record("event-service: " + cmd + " " + userText + " category " + category + " -> " +
+                        std::to_string(plays));
+        return Envelope(1, "成功", "{\"UserCount\":" + std::to_string(plays) + "}");
+    }
 
     if (cmd == "RegisterSendSms") {
         if (!phoneOk) return done(0, "手机号格式不正确");

@@ -20,12 +20,16 @@ class Server;
 // app's order, a six-digit "Noce" and an "SKey" that matches with the service's copy of the app key (the
 // app's default setting); anything else is refused. The phone commands of registration, password reset and
 // phone binding are answered over the account store, with the phone numbers of data/event_service.json and
-// one SMS code for every number. Nothing it records holds a password or a code, and phone numbers are
-// masked.
+// one SMS code for every number. The same requests come to "/api/Base/EventHandle?json=", the root the host
+// hands over as "base_api_url", where "GetUserCanPlayGameCount" tells how many contest games a user may
+// still play today (the file's "playCounts", kDefaultPlays for any other user). Nothing it records holds a
+// password or a code, and phone numbers are masked.
 class EventServiceModule : public Module {
 public:
     static constexpr const char* kDataFile = "event_service.json";
     static constexpr const char* kAppKey = "TSLYD-EVSRV-LOCAL-SIGNK-EY001";
+    static constexpr const char* kBaseApiPath = "/api/Base/EventHandle";
+    static constexpr int kDefaultPlays = 3;
 
     std::string Name() const override { return "event-service"; }
     bool Install(Registry& registry, std::string& error) override;
@@ -68,6 +72,7 @@ private:
     std::map<std::string, std::vector<int>> phones_;  // number -> its accounts
     std::set<int> fromBackup_;
     std::map<int, std::string> passwords_;
+    std::map<int, int> plays_;  // contest games left today, by user
     std::vector<Person> added_;  // accounts made by registration, named by their phone
     int nextUserId_ = 30001;
 };

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "ContestModule.h"
 #include "EventServiceModule.h"
 #include "InterfaceModule.h"
 #include "RegisterServiceModule.h"
@@ -71,6 +72,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<WorldModule>());
     modules_.push_back(std::make_unique<DungeonModule>());
     modules_.push_back(std::make_unique<WebGamesModule>());
+    modules_.push_back(std::make_unique<ContestModule>());
 }
 
 Server::~Server() { Stop(); }

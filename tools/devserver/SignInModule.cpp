@@ -169,12 +169,13 @@ bool SignInModule::Install(Registry& registry, std::string& error) {
     if (::stat(path.c_str(), &info) == 0 && (!ReadWholeFile(path, text, error) || !Load(text, error))) {
         return false;
     }
-    registry.OnPacket(kCheckAccount, [this](Connection& c, Packet& p) { CheckAccount(c, p); });
-    registry.OnPacket(kCheckAccountNew, [this](Connection& c, Packet& p) { CheckAccountNew(c, p); });
-    registry.OnPacket(kSelectAccount, [this](Connection& c, Packet& p) { SelectAccount(c, p); });
-    registry.OnPacket(kRoleList, [this](Connection& c, Packet&) { RoleList(c); });
-    registry.OnPacket(kCreateRole, [this](Connection& c, Packet& p) { CreateRole(c, p); });
-    registry.OnPacket(kSelectRole, [this](Connection& c, Packet& p) { SelectRole(c, p); });
+    // The contest signs in on its own socket the same way.
+    registry.OnPacket(kCheckAccount, [this](Connection& c, Packet& p) { CheckAccount(c, p); }, kBothSockets);
+    registry.OnPacket(kCheckAccountNew, [this](Connection& c, Packet& p) { CheckAccountNew(c, p); }, kBothSockets);
+    registry.OnPacket(kSelectAccount, [this](Connection& c, Packet& p) { SelectAccount(c, p); }, kBothSockets);
+    registry.OnPacket(kRoleList, [this](Connection& c, Packet&) { RoleList(c); }, kBothSockets);
+    registry.OnPacket(kCreateRole, [this](Connection& c, Packet& p) { CreateRole(c, p); }, kBothSockets);
+    registry.OnPacket(kSelectRole, [this](Connection& c, Packet& p) { SelectRole(c, p); }, kBothSockets);
     return true;
 }
 

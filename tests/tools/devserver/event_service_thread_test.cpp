@@ -12,6 +12,7 @@
 #include "EventServiceModule.h"
 #include "Server.h"
 #include "util/AppSettings.h"
+#include "util/JniUtil.h"
 #include "util/UrlUtil.h"
 
 namespace devserver {
@@ -178,6 +179,30 @@ TEST_F(EventServiceTest, RequestsThatAreNotSignedAsTheAppSignsAreRefused) {
     EXPECT_EQ(Get(server_.BaseUrl() + "api/Transport/EventHandle?json=not-json").code, -100);
     EXPECT_EQ(Get(server_.BaseUrl() + "api/Transport/EventHandle?json=" + std::string(3000, '[')).code, -100);
     EXPECT_EQ(Ask("NoSuchCommand", {}).code, 0);
+}
+
+TEST_F(EventServiceTest, PlayCountsPerUserOverTheBaseApiRoot) {
+    g_BaseAPIUrl = server_.BaseUrl().substr(0, server_.BaseUrl().size() - 1) + EventServiceModule::kBaseApiPath;
+    struct Case {
+        const char* userId;
+        int code;
+        int plays;
+    };
+    const Case cases[] = {{"10001", 1, EventServiceModule::kDefaultPlays}, {"10003", 1, 0}, {"99999", 0, 0},
+                          {"1x", 0, 0}, {"", 0, 0}};
+    for (const Case& c : cases) {
+        // The lobby's parts: numbers as the app's writer sends them, decimal texts.
+        Reply reply = Ask("GetUserCanPlayGameCount", {{"userId", c.userId}, {"gameId", "0"}, {"category", "1"}},
+                          UrlUtil::TYPE_BASE_API);
+        EXPECT_EQ(reply.code, c.code) << c.userId;
+        if (c.code == 1) {
+            EXPECT_EQ(reply.value.get<int>("UserCount", -1), c.plays) << c.userId;
+        }
+    }
+    g_BaseAPIUrl.clear();
+    const std::vector<std::string> records = Records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), "event-service: GetUserCanPlayGameCount 10001 category 1 -> 3");
 }
 
 }  // namespace

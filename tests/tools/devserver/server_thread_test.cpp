@@ -135,7 +135,16 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
     for (std::uint32_t opcode : {0x126501u, 0x126502u}) {
         EXPECT_EQ(owners[opcode], "dungeon") << std::hex << opcode;
     }
-    EXPECT_EQ(owners.size(), 26u);
+    for (std::uint32_t opcode : {0x305001u, 0x305002u}) {
+        EXPECT_EQ(owners[opcode], "contest") << std::hex << opcode;
+    }
+    for (const OpcodeInfo& info : server_.Opcodes()) {
+        const bool both = info.opcode == SessionModule::kOpcode || info.opcode == 0x126600u ||
+                          info.opcode == 0x125300u || info.module == "sign-in";
+        const SocketSet expected = both ? kBothSockets : info.module == "contest" ? kContestSocket : kGameSocket;
+        EXPECT_EQ(info.sockets, expected) << std::hex << info.opcode;
+    }
+    EXPECT_EQ(owners.size(), 28u);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
