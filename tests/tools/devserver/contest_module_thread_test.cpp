@@ -49,9 +49,10 @@ protected:
         return records_;
     }
 
-    std::unique_ptr<Server> server_;
+    // Declared before the server, which records until it stops.
     std::mutex mutex_;
     std::vector<std::string> records_;
+    std::unique_ptr<Server> server_;
 };
 
 TEST_F(ContestModuleTest, CountsThenWinnerNoticesOnceAfterTheFirstRequest) {
