@@ -18,6 +18,7 @@
 #include "util/SoundConfigUtil.h"
 #include "util/TaskUtil.h"
 #include "vesk/Vesk.h"
+#include "zldbp/Module.h"
 
 namespace {
 
@@ -58,7 +59,11 @@ std::vector<Game::ModuleRow> Game::BuiltInModules() {
         {"math", LessonsFromLaunchText, false},
         {"english", LessonsFromLaunchText, false},
         {"RozOdor", nullptr, false},       // mental arithmetic
-        {"VevIzOdIzIdi", nullptr, false},  // the quiz contest
+        {"VevIzOdIzIdi",  // the quiz contest
+         [](GameState::IDelegate* parent, const std::string& param) -> NiPointer<GameState> {
+             return NiPointer<GameState>(new zldbp::Module(parent, param));
+         },
+         false},
         {"Tolvane",  // weekly content and picture books
          [](GameState::IDelegate* parent, const std::string& param) -> NiPointer<GameState> {
              return NiPointer<GameState>(new tolvane::Module(parent, param));

@@ -100,6 +100,8 @@ public:
 protected:
     // Fetches the server configuration; the answer comes to OnServerConfigInitDone.
     void FetchServerConfig();
+    // A module with steps of its own makes one the current child; the old one is shut down first.
+    void SetCurrentStep(NiPointer<GameState> step) { m_children.SetGameState(std::move(step)); }
 
 private:
     class Answer;

@@ -50,9 +50,11 @@ public:
     int GetMode() const { return m_mode; }
     const std::string& GetParam() const { return m_param; }
 
-private:
+protected:
+    // The next step becomes current; the old one is shut down first.
     void SetState(NiPointer<GameState> next);
 
+private:
     GameStateManager m_states;
     int m_mode;
     std::string m_param;

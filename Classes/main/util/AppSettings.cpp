@@ -27,6 +27,7 @@ const std::map<std::string, std::string>& Defaults() {
         {AppSettings::kRegisterSignKey, "00000000-0000-4000-8000-0000000d5e7a"},
         {AppSettings::kDevLaunchText, "VevIzOdIzIdi|10001|http://127.0.0.1:8080/avatar/10001.png|测试同学|6"},
         {AppSettings::kCustomerServicePhone, "400-000-0000"},
+        {AppSettings::kContestPort, "10000"},
         {"province_portal_guangdong", "http://127.0.0.1:8080/portal/guangdong.html"},
         {"province_portal_zhejiang", "http://127.0.0.1:8080/portal/zhejiang.html"},
         {"province_portal_ningxia", "http://127.0.0.1:8080/portal/ningxia.html"},

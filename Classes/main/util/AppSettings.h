@@ -46,6 +46,8 @@ public:
 
     // The customer-service telephone number that a failed QR-code sign-in names.
     static constexpr const char* kCustomerServicePhone = "customer_service_phone";
+    // The quiz contest's game server port, whatever the server configuration names.
+    static constexpr const char* kContestPort = "contest_port";
 
     // A name as a settings file sets it, with the number of its line.
     struct NamedLine {
