@@ -419,7 +419,8 @@ void Console::Run(const Line& line) {
         if (argc < 1 || argc > 2) return usage("open PARAM [ORIENTATION]");
         const std::string orientation = argc == 2 ? words[2] : PresentOrientation();
         CallActivityNative(host::HostActivity::NativeCall{
-            "nativeChangeState", "(Ljava/lang/String;Ljava/lang/String;)V", java::makeArgs(words[1], orientation)});
+            "nativeChangeState", "(Ljava/lang/String;Ljava/lang/String;)V",
+            java::makeArgs(ExpandDevserverRoot(words[1]), orientation)});
     } else if (command == "video-length") {
         double seconds = 0;
         if (argc != 1 || !ParseSeconds(words[1], seconds)) return usage("video-length SECONDS");

@@ -8,7 +8,9 @@
 #include "HostOutput.h"
 #include "Module.h"
 #include "Server.h"
+#include "ContestModule.h"
 #include "SocketServer.h"
+#include "util/AppSettings.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "network/Opcodes.h"
@@ -119,6 +121,22 @@ void Session::Elsewhere() {
     }
     DropModule* drops = m_drops;
     m_server->Sockets().Post([drops](devserver::SocketServer& sockets) { drops->SendElsewhere(sockets); });
+    // The contest's own socket hears it in the contest's own message.
+    if (devserver::ContestModule* contest = m_server->Find<devserver::ContestModule>()) {
+        contest->Elsewhere();
+    }
+}
+
+std::string ExpandDevserverRoot(const std::string& text) {
+    static const std::string kName = "${devserver}";
+    const std::string root = AppSettings::Get(AppSettings::kWebSiteRoot);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(kName); at != std::string::npos; at = text.find(kName, from)) {
+        out += text.substr(from, at - from) + root;
+        from = at + kName.size();
+    }
+    return out + text.substr(from);
 }
 
 void Session::Poll() {

@@ -54,4 +54,8 @@ private:
     std::string m_lastToken;
 };
 
+// The text with every "${devserver}" replaced by the servers' root (the web site root setting, the in-process
+// devserver's when the host runs one), so that scripts can name its files.
+std::string ExpandDevserverRoot(const std::string& text);
+
 }  // namespace desktop

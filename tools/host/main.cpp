@@ -25,6 +25,7 @@
 #include "HostStage.h"
 #include "HostOutput.h"
 #include "HostSession.h"
+#include "EventServiceModule.h"
 #include "Server.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
@@ -235,7 +236,8 @@ void PushHostValues(const std::string& param, const std::string& servicesRoot) {
     CallActivity("nativeAPIReturn", twoTexts,
                  java::makeArgs(std::string(kReadingRoot), SettingOr(kReadingRoot, servicesRoot)));
     CallActivity("nativeAPIReturn", twoTexts,
-                 java::makeArgs(std::string(kBaseApiRoot), SettingOr(kBaseApiRoot, servicesRoot)));
+                 java::makeArgs(std::string(kBaseApiRoot),
+                                SettingOr(kBaseApiRoot, servicesRoot + devserver::EventServiceModule::kBaseApiPath)));
 }
 
 }  // namespace
@@ -294,8 +296,12 @@ int main(int argc, char** argv) {
         AppSettings::Set(AppSettings::kMainSiteRoot, services);
         AppSettings::Set(AppSettings::kBlankPageUrl, root + "blank.html");
         desktop::stage_commands::SetServer(server.get());
+        if (!AppSettings::IsSet(AppSettings::kContestPort)) {
+            AppSettings::Set(AppSettings::kContestPort, std::to_string(server->ContestPort()));
+        }
         Output::Say("host: devserver at " + root + ", game socket " + server->Host() + ":" +
                     std::to_string(server->SocketPort()));
+        Output::Say("host: contest socket " + server->Host() + ":" + std::to_string(server->ContestPort()));
     } else {
         Output::Say("host: servers at " + AppSettings::Get(AppSettings::kWebSiteRoot));
     }
@@ -321,6 +327,7 @@ int main(int argc, char** argv) {
 
     // The host's own socket module, for as long as the app's socket games are not part of the build.
     desktop::HostOnline::Register();
+    options.param = desktop::ExpandDevserverRoot(options.param);
     Output::Say("host: start parameter \"" + options.param + "\"");
     PushHostValues(options.param, servicesRoot);
 

@@ -444,6 +444,7 @@ engine::Scene* Lobby::UI::createScene(Lobby* lobby, UI** screen) {
     }
     ui->autorelease();
     engine::Scene* scene = engine::Scene::create();
+    scene->setName("Lobby");
     scene->addChild(ui);
     *screen = ui;
     return scene;

@@ -93,6 +93,7 @@ void Module::OnInit() {
         return;
     }
     engine::Scene* scene = engine::Scene::create();
+    scene->setName("ExamineLoadingUI");
     if (ExamineLoadingUI* overlay = MakeOverlay(kConnectingTitle)) {
         scene->addChild(overlay);
     }

@@ -86,6 +86,7 @@ engine::Scene* SelectGradeSubject::UI::createScene(SelectGradeSubject* state, UI
     }
     ui->autorelease();
     engine::Scene* scene = engine::Scene::create();
+    scene->setName("SelectGradeSubject");
     scene->addChild(ui);
     if (screen) *screen = ui;
     return scene;

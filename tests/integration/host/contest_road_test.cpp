@@ -1,0 +1,85 @@
+// The quiz contest through tessaly-host against its in-process devserver: each script's printed lines in
+// order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "TestPaths.h"
+#include "engine/testing/TestKit.h"
+
+namespace {
+
+using hostrun::HostRun;
+using hostrun::Joined;
+using hostrun::MissingInOrder;
+using hostrun::RunHost;
+
+std::string HostScript(const std::string& name) { return testsupport::SourcePath("tools/host/scripts/" + name); }
+
+std::string Launch(const char* userId) {
+    return std::string("VevIzOdIzIdi|") + userId + "|${devserver}avatar/" + userId + ".png|测试同学|6";
+}
+
+class ContestRoadTest : public ::testing::Test {
+protected:
+    engine::testing::TempDir scratch;
+};
+
+TEST_F(ContestRoadTest, FromTheLaunchToASeatThenStraightToTheLobby) {
+    const std::string folder = scratch.file("writable");
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const HostRun first =
+        RunHost({"--param", Launch("10001"), "--writable", folder, "--script", HostScript("contest.txt")}, scratch);
+    EXPECT_EQ(first.status, 0) << Joined(first.lines) << first.errors;
+    EXPECT_EQ(MissingInOrder(first.lines,
+                             {"host: start parameter \"VevIzOdIzIdi|10001|http://127.0.0.1:", "scene: Scene \"ExamineLoadingUI\"",
+                              "http: GET /mobile_loading.php 200", "devserver: sign-in: user id 10001 -> account 10001",
+                              "devserver: sign-in: role 0 of account 10001 selected",
+                              "scene: Scene \"SelectGradeSubject\"", "show: Node name=\"kemu\" tag=-1 visible=yes",
+                              "show: Node name=\"nianji\" tag=-1 visible=yes", "devserver: contest: players of room 601",
+                              "devserver: own rank 301 of 10001", "devserver: contest: players of room 607",
+                              "scene: Scene \"Lobby\"", "text=\"1/3\"", "text=\"2/3\"",
+                              "devserver: rank list 304 from 0",
+                              "devserver: event-service: GetUserCanPlayGameCount 10001 category 1 -> 3",
+                              "devserver: contest: room 604 entered by 10001",
+                              "devserver: contest: 10001 seated in room 604", "host: quit"}),
+              "")
+        << Joined(first.lines);
+
+    const HostRun again =
+        RunHost({"--param", Launch("10001"), "--writable", folder, "--script", HostScript("contest-again.txt")}, scratch);
+    EXPECT_EQ(again.status, 0) << Joined(again.lines) << again.errors;
+    EXPECT_EQ(MissingInOrder(again.lines, {"devserver: sign-in: user id 10001 -> account 10001", "scene: Scene \"Lobby\"",
+                                           "text=\"1/3\"", "host: quit"}),
+              "")
+        << Joined(again.lines);
+    EXPECT_EQ(Joined(again.lines).find("SelectGradeSubject"), std::string::npos) << "the choice is remembered";
+}
+
+TEST_F(ContestRoadTest, AFullRoomThenSignedInElsewhere) {
+    const HostRun run = RunHost({"--param", Launch("10001"), "--script", HostScript("contest_faults.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"scene: Scene \"Lobby\"", "devserver: contest: room 603 entered by 10001",
+                                         "devserver: contest: room 603 is full for 10001", "scene: Scene \"Lobby\"",
+                                         "tip: 进入房间失败，请重试！", "devserver: contest: signed in elsewhere: notice to 10001",
+                                         "dialog: \"\" \"该账号已在其他设备登录，请退出重试。\" buttons \"好\" \"\"",
+                                         "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
+              "")
+        << Joined(run.lines);
+}
+
+TEST_F(ContestRoadTest, APupilWithoutPlaysLeftClosesTheContestWithCodeOne) {
+    const HostRun run = RunHost({"--param", Launch("10003"), "--script", HostScript("contest_faults.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"scene: Scene \"Lobby\"",
+                                         "devserver: event-service: GetUserCanPlayGameCount 10003 category 1 -> 0",
+                                         "host call: closeActivity(1)", "host: the activity is closed, code 1"}),
+              "")
+        << Joined(run.lines);
+    EXPECT_EQ(Joined(run.lines).find("room 603 entered"), std::string::npos);
+}
+
+}  // namespace
