@@ -94,6 +94,16 @@ std::map<std::string, std::string> ReadNames(const std::string& reply) {
     return names;
 }
 
+bool ReadUserName(const std::string& reply, std::string& userId, std::string& name) {
+    const std::vector<std::string> items = Vesk::explode("|", reply);
+    if (items.size() < 3 || items[0] != "1") {
+        return false;
+    }
+    userId = items[1];
+    name = items[2];
+    return true;
+}
+
 std::string NamesBody(const CUtlMap<int, std::string, unsigned short>& sites) {
     std::vector<std::pair<int, std::string>> ordered;
     for (unsigned short i = sites.FirstInorder(); sites.IsValidIndex(i); i = sites.NextInorder(i)) {
@@ -705,14 +715,15 @@ void Lobby::UI::AddLamp1(const std::string& userId, int roomId, int roomNumber, 
 void Lobby::UI::OnLampAnimDone() { SetSpeakerVisible(false); }
 
 void Lobby::UI::OnGotData(const std::vector<char>* body) {
-    const std::vector<std::string> items = Vesk::explode("|", Text(body));
-    if (items.size() < 3 || items[0] != "1") {
+    std::string userId;
+    std::string name;
+    if (!ReadUserName(Text(body), userId, name)) {
         return;
     }
     // Each play restarts the marquee: the last matching record is the one that runs.
     for (const lamp_t& lamp : m_lamps) {
-        if (lamp.userId == items[1]) {
-            PlayLamp("祝贺" + items[2] + "在“" + lamp.roomName + "”" + std::to_string(lamp.roomNumber) +
+        if (lamp.userId == userId) {
+            PlayLamp("祝贺" + name + "在“" + lamp.roomName + "”" + std::to_string(lamp.roomNumber) +
                      "号房间中技高一筹，最高连对" + std::to_string(lamp.bestStreak) + "。");
         }
     }

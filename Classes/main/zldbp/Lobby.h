@@ -44,6 +44,8 @@ enum class PlayCount {
 PlayCount ReadPlayCount(const std::string& reply);
 // The name reply of the maker's site, "1|sid:name,sid:name" or "ret=1|..." (URL-encoded): site id to name.
 std::map<std::string, std::string> ReadNames(const std::string& reply);
+// The interface service's record of a user, "1|<user id>|<name>|...": false without those three items.
+bool ReadUserName(const std::string& reply, std::string& userId, std::string& name);
 // The form body "userid=<site id>,<site id>" in ascending user id, each id encoded; empty without ids.
 std::string NamesBody(const CUtlMap<int, std::string, unsigned short>& sites);
 

@@ -1,0 +1,142 @@
+// The contest module against the in-process devserver over loopback, through its own network manager and
+// the desktop socket helper: the configuration, the contest's socket, the sign-in by user id with a role
+// created, the lobby, the play count and a room with its seat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../../Classes/login/LoginTestKit.h"
+#include "EventServiceModule.h"
+#include "Server.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Scheduler.h"
+#include "engine/ui/widgets/Text.h"
+#include "game/Game.h"
+#include "host/AndroidDialog.h"
+#include "host/EngineJavaHelper.h"
+#include "host/NetworkHelper.h"
+#include "java/JavaCalls.h"
+#include "network/ISocketConnection.h"
+#include "network/NetworkManager.h"
+#include "util/AppSettings.h"
+#include "util/GameConfigUtil.h"
+#include "util/JniUtil.h"
+#include "util/MessageBoxUtil.h"
+#include "zldbp/Lobby.h"
+#include "zldbp/Module.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Parent : public GameState::IDelegate {
+public:
+    void ChangeState(const std::string& name, int a, int) override { calls.push_back(name + " " + std::to_string(a)); }
+    void ChangeState(const std::string& name, const std::string&, const std::string&) override { calls.push_back(name); }
+    void RunCmd(const std::string& name, int) override { calls.push_back(name); }
+    void SendPacket(PacketBase&) override {}
+    void AddPacketHandler(NiPointer<PacketHandler>) override {}
+    void RemovePacketHandler(NiPointer<PacketHandler>) override {}
+    void ChangeScene(void* scene, int) override {
+        engine::Director::getInstance()->replaceScene(static_cast<engine::Scene*>(scene));
+    }
+    Strings calls;
+};
+
+class ContestLoopbackTest : public logintest::LoginSceneTest {
+protected:
+    void SetUp() override {
+        logintest::LoginSceneTest::SetUp();
+        host::EngineJavaHelper::Clear();
+        host::EngineJavaHelper::Register();
+        engine::android::registerNatives();
+        server_.SetRecordHook([this](const std::string& text) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_.push_back(text);
+        });
+        std::string error;
+        ASSERT_TRUE(server_.Start(&error)) << error;
+        const std::string root = server_.BaseUrl();
+        const std::string services = root.substr(0, root.size() - 1);
+        AppSettings::Set(AppSettings::kWebSiteRoot, root);
+        AppSettings::Set(AppSettings::kEventServiceRoot, services);
+        AppSettings::Set(AppSettings::kInterfaceServiceRoot, services);
+        AppSettings::Set(AppSettings::kMainSiteRoot, services);
+        AppSettings::Set(AppSettings::kContestPort, std::to_string(server_.ContestPort()));
+        g_BaseAPIUrl = services + devserver::EventServiceModule::kBaseApiPath;
+        host::NetworkHelper::Register();
+        GameConfigUtil::Clear();
+        engine::KeyValueStore::getInstance()->setIntegerForKey(zldbp::kSubjectKey, 2);
+        Show(engine::Scene::create());
+    }
+    void TearDown() override {
+        if (module_) module_->OnShutdown();
+        module_ = nullptr;
+        EXPECT_TRUE(host::NetworkHelper::Shutdown());
+        host::NetworkHelper::Unregister();
+        engine::testing::runPasses(2);
+        ISocketConnection::RemoveConnection("def");
+        MessageBoxUtil::RemoveDelegate(MessageBoxUtil::GetCurrentDelegate());
+        host::EngineJavaHelper::Unregister();
+        java::JavaNatives::getInstance().removeClass(engine::android::kEngineHandlerClass);
+        Game::Instance()->Reset();
+        GameConfigUtil::Clear();
+        g_BaseAPIUrl.clear();
+        server_.Stop();
+        logintest::LoginSceneTest::TearDown();
+    }
+
+    // Passes of the drain interval, waiting between them for what the threads post, until done() holds.
+    template <class Done>
+    bool PumpUntil(Done done, double seconds = 10.0) {
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            engine::testing::runPasses(1, network::NetworkManager::kDrainInterval);
+            if (done()) return true;
+            if (scheduler->pendingFunctionCount() == 0) scheduler->waitForPostedFunction(0.01);
+        }
+        return done();
+    }
+    bool Recorded(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::find(records_.begin(), records_.end(), text) != records_.end();
+    }
+
+    std::mutex mutex_;
+    Strings records_;
+    devserver::Server server_;
+    Parent parent_;
+    NiPointer<zldbp::Module> module_;
+};
+
+TEST_F(ContestLoopbackTest, SignsInOnTheContestsSocketThenEntersARoomAndIsSeated) {
+    module_ = new zldbp::Module(&parent_, "VevIzOdIzIdi|10002|a.png|李小红|6");
+    module_->OnInit();
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<zldbp::Lobby*>(module_->GetCurrentStep()) != nullptr; }));
+    EXPECT_TRUE(Recorded("sign-in: user id 10002 -> account 10002"));
+    EXPECT_TRUE(Recorded("sign-in: role of account 10002 gender 1 created"));
+    auto* lobby = dynamic_cast<zldbp::Lobby*>(module_->GetCurrentStep());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->GetGrade(), 6) << "the launch grade";
+    ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: players of room 607"); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        engine::Node* node = lobby->GetScreen()->GetNodeByRoomId(601);
+        auto* count = node ? dynamic_cast<engine::ui::Text*>(node->getChildByName("Text_4")) : nullptr;
+        return count && count->getString() == "23";
+    })) << "the room's players, from the contest's socket";
+
+    lobby->GetScreen()->OnRoomButtonClick(lobby->GetScreen()->GetNodeByRoomId(601)->getChildByName("Button_2"));
+    ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: 10002 seated in room 601"); }));
+    EXPECT_TRUE(Recorded("event-service: GetUserCanPlayGameCount 10002 category 1 -> 3"));
+    EXPECT_TRUE(Recorded("contest: room 601 entered by 10002"));
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<zldbp::Room*>(module_->GetCurrentStep()) != nullptr; }));
+    EXPECT_EQ(module_->GetLastRoom(), 601);
+    EXPECT_TRUE(parent_.calls.empty()) << "nothing left the contest";
+}
+
+}  // namespace
