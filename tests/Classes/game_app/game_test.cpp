@@ -36,7 +36,8 @@ const Strings kModuleNames = {"RudaDaZeZevu", "yuwen", "math", "english", "RozOd
 
 TEST_F(GameTest, TheModuleTableListsEveryModuleInOrderWithTheBuiltOnes) {
     // The modules that are part of this build have their factory in the table.
-    const std::set<std::string> built = {"RudaDaZeZevu", "yuwen", "math", "english", "Tolvane", "Fable", "Velta"};
+    const std::set<std::string> built = {"RudaDaZeZevu", "yuwen", "math", "english", "VevIzOdIzIdi", "Tolvane",
+                                         "Fable", "Velta"};
     Strings names;
     for (const Game::ModuleRow& row : game().GetModuleTable()) {
         names.push_back(row.name);
@@ -301,7 +302,9 @@ TEST_F(GameTest, ScenesAreShownWithTheirTransition) {
 TEST_F(GameTest, TheBackKeyIsTheCurrentStatesAction) {
     engine::testing::pressKey(engine::KeyCode::KEY_BACK);  // before Start: nothing listens
     Install("Velta");
-    game().Start();  // no start parameter and no contest in this build: no state
+    // The development launch opens the contest; without it no state starts.
+    ASSERT_TRUE(game().SetModuleFactory("VevIzOdIzIdi", nullptr));
+    game().Start();  // no start parameter and no contest: no state
     EXPECT_EQ(game().GetGameState(), nullptr);
     engine::testing::pressKey(engine::KeyCode::KEY_BACK);  // no state: nothing
 

@@ -330,7 +330,9 @@ TEST_F(HostScriptTest, TheReadingModulesPastWeeksFirstAndAGuest) {
 }
 
 TEST_F(HostScriptTest, TheOlderRegistrationRunsItsThreeStepsAgainstTheDevserver) {
-    const HostRun run = RunHost({"--script", testsupport::SourcePath("tools/host/scripts/register_old.txt")}, scratch);
+    // A window of its own: no module behind it (without a parameter the contest would open).
+    const HostRun run = RunHost(
+        {"--param", "NoModule|", "--script", testsupport::SourcePath("tools/host/scripts/register_old.txt")}, scratch);
     EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
     EXPECT_EQ(MissingInOrder(run.lines, {"window: register",
                                          "devserver: register-service: CheckPhone 137****7000 -> 1",
