@@ -261,9 +261,14 @@ bool InterfaceModule::Install(Registry& registry, std::string& error) {
                 userInfoRequests_.push_back(siteId);
             }
             const Account* account = accounts_.FindBySiteId(siteId);
+            // The contest's marquee asks by the user id of a winner.
+            if (!account && !siteId.empty() && siteId.size() <= 9 &&
+                siteId.find_first_not_of("0123456789") == std::string::npos) {
+                account = accounts_.Find(std::stoi(siteId));
+            }
             response.set_content(account ? EncodeSchoolRecord(*account) : std::string(), "text/plain; charset=utf-8");
         },
-        "GameGroupInterface/FindUserInfoByID.ashx?userid=<site id>");
+        "GameGroupInterface/FindUserInfoByID.ashx?userid=<site id or user id>");
     registry.Get(
         "/gamegroupinterface/GetGradeVersionList\\.ashx",
         [this](const httplib::Request& request, httplib::Response& response) {

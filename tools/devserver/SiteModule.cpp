@@ -1,7 +1,9 @@
 #include "SiteModule.h"
 
+#include "PlayerDataModule.h"
 #include "Server.h"
 #include "crypto/md5.h"
+#include "vesk/Vesk.h"
 
 namespace devserver {
 
@@ -20,6 +22,27 @@ std::string SiteModule::Signature(const std::string& uid, const std::string& app
 
 bool SiteModule::Install(Registry& registry, std::string&) {
     Server* server = &registry.GetServer();
+    const PlayerDataModule* players = server->Find<PlayerDataModule>();
+    registry.Post(
+        "/newserver/FecthUserInformation\\.aspx",
+        [server, players](const httplib::Request& request, httplib::Response& response) {
+            const std::string prefix = "userid=";
+            std::string names;
+            int asked = 0;
+            if (request.body.compare(0, prefix.size(), prefix) == 0) {
+                for (const std::string& encoded : Vesk::explode(",", request.body.substr(prefix.size()))) {
+                    ++asked;
+                    const std::string siteId = Vesk::UrlDecode(encoded);
+                    const Account* account = players ? players->Store().FindBySiteId(siteId) : nullptr;
+                    if (account) {
+                        names += (names.empty() ? "" : ",") + siteId + ":" + account->name;
+                    }
+                }
+            }
+            server->Record("names of " + std::to_string(asked) + " site ids");
+            response.set_content(Vesk::UrlEncodeComponent("ret=1|" + names), "text/plain; charset=utf-8");
+        },
+        "newserver/FecthUserInformation.aspx (POST userid=<site id>,<site id>)");
     registry.Get(
         "/MyAccount/appgo",
         [server](const httplib::Request& request, httplib::Response& response) {

@@ -42,12 +42,15 @@ TEST_F(ContestRoadTest, FromTheLaunchToASeatThenStraightToTheLobby) {
                               "show: Node name=\"nianji\" tag=-1 visible=yes", "devserver: contest: players of room 601",
                               "devserver: own rank 301 of 10001", "devserver: contest: players of room 607",
                               "scene: Scene \"Lobby\"", "text=\"1/3\"", "text=\"2/3\"",
-                              "devserver: rank list 304 from 0",
+                              "devserver: rank list 304 from 0", "devserver: names of 1 site ids",
+                              "> wait-text paihang/Text_1 陈静",
                               "devserver: event-service: GetUserCanPlayGameCount 10001 category 1 -> 3",
                               "devserver: contest: room 604 entered by 10001",
                               "devserver: contest: 10001 seated in room 604", "host: quit"}),
               "")
         << Joined(first.lines);
+    EXPECT_NE(Joined(first.lines).find("devserver: contest: 2 winner notices to 10001"), std::string::npos);
+    EXPECT_EQ(Joined(first.lines).find("host: timed out"), std::string::npos) << "the names and the greeting showed";
 
     const HostRun again =
         RunHost({"--param", Launch("10001"), "--writable", folder, "--script", HostScript("contest-again.txt")}, scratch);

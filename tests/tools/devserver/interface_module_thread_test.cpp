@@ -137,7 +137,8 @@ TEST(InterfaceServiceTest, SchoolRecordsBySiteId) {
         {"yg%2610003", "1|10003|张伟|x|x|x|阳光小学|3|2班|avatar/10003.png"},
         {"yg10002", "1|10002|李小红|x|x|x|阳光小学|3|2班"},
         {"yg&10003", ""},  // a bare "&" ends the value
-        {"10003", ""},     // a user id is not a site id
+        {"10003", "1|10003|张伟|x|x|x|阳光小学|3|2班|avatar/10003.png"},  // by user id too (the contest's marquee)
+        {"99999", ""},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -147,7 +148,7 @@ TEST(InterfaceServiceTest, SchoolRecordsBySiteId) {
         EXPECT_EQ(reply->body, c.record) << c.query;
     }
     const std::vector<std::string> seen = server.Find<InterfaceModule>()->UserInfoRequests();
-    EXPECT_EQ(seen, (std::vector<std::string>{"yg&10003", "yg10002", "yg", "10003", ""}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"yg&10003", "yg10002", "yg", "10003", "99999", ""}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "Server.h"
 #include "SiteModule.h"
+#include "vesk/Vesk.h"
 
 namespace devserver {
 namespace {
@@ -43,6 +44,29 @@ TEST(SiteServiceTest, TheSignedPageChecksItsTokenAsTheSiteDoes) {
     auto blank = client.Get("/blank.html");
     ASSERT_TRUE(blank);
     EXPECT_EQ(blank->status, 200);
+    server.Stop();
+}
+
+TEST(SiteServiceTest, TheNamesOfSiteIdsComeURLEncodedInTheSitesForm) {
+    Server server;
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    httplib::Client client(kLoopbackHost, server.HttpPort());
+    const struct {
+        std::string body;
+        std::string names;
+    } cases[] = {
+        {"userid=yg10001,nosuch,yg%2610003", "ret=1|yg10001:王小明,yg&10003:张伟"},
+        {"userid=", "ret=1|"},
+        {"name=yg10001", "ret=1|"},
+    };
+    for (const auto& c : cases) {
+        auto reply = client.Post("/newserver/FecthUserInformation.aspx", c.body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply) << c.body;
+        EXPECT_EQ(reply->status, 200);
+        EXPECT_EQ(reply->body.find('|'), std::string::npos) << "encoded as a whole";
+        EXPECT_EQ(Vesk::UrlDecode(reply->body), c.names) << c.body;
+    }
     server.Stop();
 }
 
