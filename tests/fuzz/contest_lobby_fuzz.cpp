@@ -17,13 +17,13 @@ template <class T, class Read, class Same>
 void Check(const uint8_t* data, size_t size, Read read, Same same) {
     CUtlBuffer first;
     first.Put(data, static_cast<int>(size));
-    T a;
+    T a{};
     const bool ok = read(first, a);
     if (!ok && !same(a, T())) std::abort();  // a refused body leaves the output as it was
     if (first.TellGet() > static_cast<int>(size)) std::abort();
     CUtlBuffer second;
     second.Put(data, static_cast<int>(size));
-    T b;
+    T b{};
     if (read(second, b) != ok || !same(a, b)) std::abort();
 }
 
