@@ -11,6 +11,7 @@
 #include "engine/event/KeyCode.h"
 #include "fable/FablePage.h"
 #include "game/ReleaseAfterPass.h"
+#include "magiccube/Module.h"
 #include "tolvane/Module.h"
 #include "util/AppSettings.h"
 #include "velta/Module.h"
@@ -75,7 +76,11 @@ std::vector<Game::ModuleRow> Game::BuiltInModules() {
              return NiPointer<GameState>(new velta::Module(parent, param));
          },
          false},
-        {"MoFang", nullptr, false},        // the magic-cube quiz
+        {"MoFang",  // the magic-cube quiz
+         [](GameState::IDelegate* parent, const std::string& param) -> NiPointer<GameState> {
+             return NiPointer<GameState>(new magiccube::Module(parent, param));
+         },
+         false},
         {"MathLogic", nullptr, false},
     };
 }

@@ -37,7 +37,7 @@ const Strings kModuleNames = {"RudaDaZeZevu", "yuwen", "math", "english", "RozOd
 TEST_F(GameTest, TheModuleTableListsEveryModuleInOrderWithTheBuiltOnes) {
     // The modules that are part of this build have their factory in the table.
     const std::set<std::string> built = {"RudaDaZeZevu", "yuwen", "math", "english", "VevIzOdIzIdi", "Tolvane",
-                                         "Fable", "Velta"};
+                                         "Fable", "Velta", "MoFang"};
     Strings names;
     for (const Game::ModuleRow& row : game().GetModuleTable()) {
         names.push_back(row.name);
@@ -115,7 +115,7 @@ TEST_F(GameTest, AnAddedRowOpensAfterTheBuiltInOnesAndLeavesThemAsTheyAre) {
     Strings expected = kModuleNames;
     expected.push_back("Own");
     EXPECT_EQ(names, expected);
-    EXPECT_FALSE(game().GetModuleTable()[9].factory) << "MoFang stays without a module";
+    EXPECT_FALSE(game().GetModuleTable()[10].factory) << "MathLogic stays without a module";
 
     game().ChangeStateByParam("Own|10003");
     ASSERT_NE(made, nullptr);
@@ -128,9 +128,9 @@ TEST_F(GameTest, AnAddedRowOpensAfterTheBuiltInOnesAndLeavesThemAsTheyAre) {
 
 TEST_F(GameTest, ANameWhoseModuleIsNotBuiltSaysSo) {
     testsupport::SpewCapture spew;
-    game().ChangeStateByParam("MoFang|1|2|3|4|5");
+    game().ChangeStateByParam("MathLogic|1|2|3|4|5");
     EXPECT_EQ(game().GetGameState(), nullptr);
-    EXPECT_TRUE(Contains(spew.Texts(SPEW_MESSAGE), "module MoFang is not part of this build"));
+    EXPECT_TRUE(Contains(spew.Texts(SPEW_MESSAGE), "module MathLogic is not part of this build"));
 }
 
 TEST_F(GameTest, StartOpensTheModuleOfTheStartParameter) {
