@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -112,6 +113,9 @@ bool EventServiceModule::Install(Registry& registry, std::string& error) {
     struct stat info {};
     std::string text;
     if (::stat(path.c_str(), &info) == 0 && (!ReadWholeFile(path, text, error) || !Load(text, error))) {
+        return false;
+    }
+    if (!LoadArithmeticGames(error)) {
         return false;
     }
     struct Route {
@@ -265,6 +269,9 @@ std::string EventServiceModule::Dispatch(const std::string& cmd, const Parts& pa
     };
     const bool phoneOk = Digits(phone, 11);
 
+    if (cmd == "ArithmeticSubjectList") return ArithmeticSubjectList(parts, code);
+    if (cmd == "ArithmeticAdd") return ArithmeticAdd(parts, code);
+
     if (cmd == "GetUserCanPlayGameCount") {
         // The app's writer sends every number as a decimal text.
         const std::string userText = parts.get<std::string>("userId", "");
@@ -343,6 +350,91 @@ std::string EventServiceModule::Dispatch(const std::string& cmd, const Parts& pa
         return done(1, "绑定成功");
     }
     return done(0, "未知命令");
+}
+
+// ---- mental arithmetic
+
+bool EventServiceModule::LoadArithmeticGames(std::string& error) {
+    const std::string folder = server_->DataPath(kArithmeticGames);
+    std::error_code failure;
+    if (!std::filesystem::is_directory(folder, failure)) {
+        return true;  // a data folder without it serves no questions
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        const std::string name = entry.path().filename().string();
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || !Digits(stem, stem.size()) || stem.empty() || stem.size() > 9) {
+            continue;
+        }
+        std::string text;
+        if (!ReadWholeFile(entry.path().string(), text, error)) {
+            return false;
+        }
+        try {
+            ptree tree;
+            std::istringstream in(text);
+            boost::property_tree::read_json(in, tree);
+            tree.get<int>("ResultCode");
+        } catch (const std::exception& e) {
+            error = std::string(kArithmeticGames) + "/" + name + ": " + e.what();
+            return false;
+        }
+        arithmeticGames_[std::stoi(stem)] = text;
+    }
+    if (failure) {
+        error = std::string(kArithmeticGames) + ": " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+std::string EventServiceModule::ArithmeticSubjectList(const Parts& parts, int& code) {
+    const std::string gameText = parts.get<std::string>("GameId", "");
+    const int gameId = Digits(gameText, gameText.size()) && !gameText.empty() && gameText.size() <= 9
+                           ? std::stoi(gameText) : 0;
+    const auto game = arithmeticGames_.find(gameId);
+    if (game == arithmeticGames_.end()) {
+        code = 0;
+        server_->Record("event-service: ArithmeticSubjectList " + std::to_string(gameId) + " -> no such game");
+        return Envelope(0, "没有这个挑战");
+    }
+    code = 1;
+    server_->Record("event-service: ArithmeticSubjectList " + std::to_string(gameId) + " -> " +
+                    std::to_string(game->second.size()) + " bytes");
+    return game->second;
+}
+
+std::string EventServiceModule::ArithmeticAdd(const Parts& parts, int& code) {
+    // The client's own report: the wire form stays, and a real service must not take it on trust.
+    const int gameId = parts.get<int>("GameId", 0);
+    const std::string userId = parts.get<std::string>("userid", "");
+    const int success = parts.get<int>("success", 0);
+    const int score = parts.get<int>("score", 0);
+    const int time = parts.get<int>("Time", 0);
+    server_->Record("event-service: ArithmeticAdd game " + std::to_string(gameId) + " user " + userId + " success " +
+                    std::to_string(success) + " score " + std::to_string(score) + " time " + std::to_string(time));
+    const bool known = Digits(userId, userId.size()) && !userId.empty() && userId.size() <= 9;
+    const Account* account = known ? store_->Find(std::stoi(userId)) : nullptr;
+    if (success == 1 && gameId > 0 && account) {
+        ArithmeticHolder& holder = arithmeticHolders_[gameId];
+        holder.userId = userId;
+        holder.name = account->name;
+        holder.avatar = account->avatarUrl.empty() ? std::string() : server_->BaseUrl() + account->avatarUrl;
+        holder.score = score;
+        holder.time = time;
+    }
+    code = 1;
+    return Envelope(1, "成功");
+}
+
+bool EventServiceModule::ArithmeticHolderOf(int gameId, ArithmeticHolder& holder) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = arithmeticHolders_.find(gameId);
+    if (it == arithmeticHolders_.end()) {
+        return false;
+    }
+    holder = it->second;
+    return true;
 }
 
 }  // namespace devserver

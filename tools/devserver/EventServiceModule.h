@@ -56,6 +56,19 @@ public:
     // The accounts a phone number signs in as, registered ones included; any thread.
     std::vector<Person> PeopleOfPhone(const std::string& phone) const;
 
+    // Mental arithmetic: the question replies of data/arithmetic/games/<game id>.json, served as they stand.
+    static constexpr const char* kArithmeticGames = "arithmetic/games";
+    // A challenge taken over by an "ArithmeticAdd" with success 1 (the client's word: nothing checks it).
+    struct ArithmeticHolder {
+        std::string userId;
+        std::string name;
+        std::string avatar;  // the full URL
+        int score = 0;
+        int time = 0;
+    };
+    // The holder an upload made, if any; any thread.
+    bool ArithmeticHolderOf(int gameId, ArithmeticHolder& holder) const;
+
 private:
     using Parts = boost::property_tree::ptree;
 
@@ -64,6 +77,9 @@ private:
     std::vector<Person> PeopleOf(const std::string& phone) const;
     const Person* FindPerson(int userId) const;
     std::string Dispatch(const std::string& cmd, const Parts& parts, int& code);
+    bool LoadArithmeticGames(std::string& error);
+    std::string ArithmeticSubjectList(const Parts& parts, int& code);
+    std::string ArithmeticAdd(const Parts& parts, int& code);
 
     Server* server_ = nullptr;
     const AccountStore* store_ = nullptr;
@@ -75,6 +91,8 @@ private:
     std::map<int, int> plays_;  // contest games left today, by user
     std::vector<Person> added_;  // accounts made by registration, named by their phone
     int nextUserId_ = 30001;
+    std::map<int, std::string> arithmeticGames_;  // game id -> reply text
+    std::map<int, ArithmeticHolder> arithmeticHolders_;
 };
 
 }  // namespace devserver

@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,6 +204,60 @@ TEST_F(EventServiceTest, PlayCountsPerUserOverTheBaseApiRoot) {
     const std::vector<std::string> records = Records();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.front(), "event-service: GetUserCanPlayGameCount 10001 category 1 -> 3");
+}
+
+TEST_F(EventServiceTest, ArithmeticQuestionRepliesByGame) {
+    struct Case {
+        const char* gameId;
+        int code;
+        const char* sizes;  // questions per level
+    };
+    const Case cases[] = {{"2", 1, "4,3,4"}, {"97", 1, "3,0,1"}, {"98", 0, ""}, {"4242", 0, ""}, {"x", 0, ""}};
+    for (const Case& c : cases) {
+        Reply reply = Ask("ArithmeticSubjectList", {{"GameId", c.gameId}});
+        EXPECT_EQ(reply.code, c.code) << c.gameId;
+        if (c.code != 1) continue;
+        EXPECT_EQ(reply.value.get<int>("GameTime", 0), 60) << c.gameId;
+        std::string sizes;
+        for (const auto& level : reply.value.get_child("QList")) {
+            sizes += (sizes.empty() ? "" : ",") + std::to_string(level.second.size());
+        }
+        EXPECT_EQ(sizes, c.sizes) << c.gameId;
+    }
+    // Every sample game: answers differ within a level, so each fish is told apart by its text.
+    for (int game = 1; game <= 7; ++game) {
+        Reply reply = Ask("ArithmeticSubjectList", {{"GameId", std::to_string(game)}});
+        ASSERT_EQ(reply.code, 1) << game;
+        for (const auto& level : reply.value.get_child("QList")) {
+            std::set<std::string> answers;
+            for (const auto& q : level.second) answers.insert(q.second.get<std::string>("QA"));
+            EXPECT_EQ(answers.size(), level.second.size()) << game;
+        }
+    }
+}
+
+TEST_F(EventServiceTest, ArithmeticUploadsAreRecordedAndAWinTakesTheArena) {
+    auto* events = server_.Find<EventServiceModule>();
+    ASSERT_NE(events, nullptr);
+    auto upload = [&](const char* game, const char* user, const char* success, const char* score) {
+        return Ask("ArithmeticAdd", {{"GameId", game}, {"Chuserid", "10002"}, {"userid", user}, {"grade", "2"},
+                                     {"success", success}, {"score", score}, {"money", "0"}, {"Time", "41"}});
+    };
+    EventServiceModule::ArithmeticHolder holder;
+    EXPECT_EQ(upload("3", "10001", "0", "300").code, 1);
+    EXPECT_FALSE(events->ArithmeticHolderOf(3, holder)) << "a lost challenge changes nothing";
+    EXPECT_EQ(upload("3", "99999", "1", "900").code, 1);
+    EXPECT_FALSE(events->ArithmeticHolderOf(3, holder)) << "nobody the service knows";
+    EXPECT_EQ(upload("3", "10001", "1", "870").code, 1);
+    ASSERT_TRUE(events->ArithmeticHolderOf(3, holder));
+    EXPECT_EQ(holder.userId, "10001");
+    EXPECT_EQ(holder.score, 870);
+    EXPECT_EQ(holder.time, 41);
+    EXPECT_FALSE(holder.name.empty());
+    EXPECT_EQ(holder.avatar.rfind(server_.BaseUrl(), 0), 0u) << holder.avatar;
+    const std::vector<std::string> records = Records();
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records.back(), "event-service: ArithmeticAdd game 3 user 10001 success 1 score 870 time 41");
 }
 
 }  // namespace
