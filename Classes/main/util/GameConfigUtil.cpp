@@ -104,6 +104,8 @@ int IntOf(const XMLElement* row, const char* attribute) { return row ? row->IntA
 }  // namespace
 
 void GameConfigUtil::Init() {
+    // The indexes of an earlier load point into the document that is parsed again.
+    Clear();
     State& s = S();
     std::string text;
     std::string path = engine::FileUtils::getInstance()->fullPathForFilename(kConfigFile);
