@@ -110,6 +110,28 @@ inline std::string MissingInOrder(const Lines& lines, const Lines& expected) {
     return "";
 }
 
+// Lines holding the text, the script's echoed lines left out.
+inline size_t Count(const Lines& lines, const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : lines) {
+        n += line.rfind("> ", 0) != 0 && line.find(text) != std::string::npos;
+    }
+    return n;
+}
+
+// The lines of the last dump, indent kept.
+inline Lines LastDump(const Lines& lines) {
+    Lines dump;
+    for (const std::string& line : lines) {
+        if (line == "dump:") {
+            dump.clear();
+        } else if (line.rfind("  ", 0) == 0) {
+            dump.push_back(line);
+        }
+    }
+    return dump;
+}
+
 inline std::string Joined(const Lines& lines) {
     std::string all;
     for (const std::string& line : lines) {

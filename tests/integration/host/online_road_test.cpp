@@ -12,8 +12,10 @@
 
 namespace {
 
+using hostrun::Count;
 using hostrun::HostRun;
 using hostrun::Joined;
+using hostrun::LastDump;
 using hostrun::Lines;
 using hostrun::MissingInOrder;
 using hostrun::RunHost;
@@ -184,32 +186,6 @@ TEST_F(OnlineRunTest, AQrSignInIsRememberedThenTheStartScreenThenASignInByItself
                                            "online: role chosen", "online: world list asked for", "host: quit"}),
               "")
         << Joined(third.lines);
-}
-
-}  // namespace
-
-namespace {
-
-// Lines holding the text, the script's echoed lines left out.
-size_t Count(const Lines& lines, const std::string& text) {
-    size_t n = 0;
-    for (const std::string& line : lines) {
-        n += line.rfind("> ", 0) != 0 && line.find(text) != std::string::npos;
-    }
-    return n;
-}
-
-// The lines of the last dump.
-Lines LastDump(const Lines& lines) {
-    Lines dump;
-    for (const std::string& line : lines) {
-        if (line == "dump:") {
-            dump.clear();
-        } else if (line.rfind("  ", 0) == 0) {
-            dump.push_back(line);
-        }
-    }
-    return dump;
 }
 
 TEST_F(OnlineRunTest, OverlaysTheExchangeWindowClosesAndTheNoticeGetsThePlayersName) {

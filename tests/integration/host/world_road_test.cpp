@@ -1,7 +1,7 @@
 // The world road through the host's socket module against its in-process devserver: the world list and the
 // first world, the hub with its NPCs and residents, a walk round the pond, a resident walking its own way,
-// one joining and one leaving, an NPC touched, the help window, the HUD's players list, card and settings, and
-// the magic cube's dungeon handshake.
+// one joining and one leaving, an NPC touched, the help window, the HUD's players list, card and settings, the
+// rank boards and the cube's rank windows, and the magic cube's dungeon handshake.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +12,11 @@
 
 namespace {
 
+using hostrun::Count;
 using hostrun::HostRun;
 using hostrun::Joined;
+using hostrun::LastDump;
+using hostrun::Lines;
 using hostrun::MissingInOrder;
 using hostrun::RunHost;
 
@@ -51,12 +54,60 @@ TEST(WorldRoadTest, FromTheWorldListThroughTheHubToTheMagicCube) {
                               "text=\"四年级\"", "> tap boxBackground", "sound stopped: sound/public_bg.mp3",
                               "> tap boxBackground", "sound: sound/public_bg.mp3", "text=\"五年级\"",
                               "host: nothing matches \"settingup\"",
+                              // The rank boards: agreed to, the 文魁榜 with medals, places, names and the child
+                              // twelfth; the 豪侠榜 without the child; closed.
+                              "> tap panelH/btn4", "dialog: \"是否参与排行榜？\"", "notice: 正在请求排行数据",
+                              "show: ImageView name=\"rank_1\" tag=-1 visible=yes",
+                              "show: ImageView name=\"rank_2\" tag=-1 visible=yes",
+                              "show: ImageView name=\"rank_3\" tag=-1 visible=yes",
+                              "show: Text name=\"rank_num\" tag=-1 visible=yes text=\"4\"",
+                              "show: Text name=\"nickname\" tag=-1 visible=yes text=\"沈小红\"",
+                              "show: ImageView name=\"profile_icon_0\" tag=-1 visible=yes",
+                              "show: Text name=\"rank_num\" tag=-1 visible=yes text=\"12\"",
+                              "show: Text name=\"nickname\" tag=-1 visible=yes text=\"张伟\"",
+                              "show: Text name=\"Text_my_rank\" tag=-1 visible=yes text=\"12\"",
+                              "show: Text name=\"Text_my_score\" tag=-1 visible=yes text=\"2499\"",
+                              "> tap haoxia_btn",
+                              "show: Text name=\"Text_my_score\" tag=-1 visible=yes text=\"0\"",
+                              "show: ImageView name=\"profile_icon_1\" tag=-1 visible=yes", "> tap close",
+                              "host: nothing matches \"rank_board\"",
+                              // The cube's windows: type 1 on opening, type 3 on the second tab, the rewards.
+                              "window: rank-cube",
+                              "show: Text name=\"txtRank\" tag=-1 visible=yes text=\"未上榜\"",
+                              "> tap RankCubeUI/btn1",
+                              "show: Text name=\"txtRank\" tag=-1 visible=yes text=\"17\"", "window: rank-reward",
+                              "show: ImageView name=\"imgRank1\" tag=-1 visible=yes",
+                              "show: ImageView name=\"imgRank0\" tag=-1 visible=no", "dump:",
+                              "host: nothing matches \"RankCubeRewardUI\"",
                               "stage: me arrived at 400,420", "stage: camera 0,-540",
                               "stage: left scene 100006", "stage: asking the server for the scene",
                               "window: world-picker", "text=\"快乐二区\"", "world picker: world 4 chosen", "host: quit"}),
               "")
         << Joined(run.lines);
     EXPECT_EQ(MissingInOrder(run.lines, {"world picker: world 5 chosen"}), "world picker: world 5 chosen");
+    // The devserver's records come on its own thread: each list asked for once, after the gesture that asks.
+    EXPECT_EQ(MissingInOrder(run.lines, {"> answer 1", "devserver: rank list 97 from 0", "> tap haoxia_btn",
+                                         "devserver: rank list 98 from 0", "> window rank-cube",
+                                         "devserver: rank list 1 from 0", "> tap RankCubeUI/btn1",
+                                         "devserver: rank list 3 from 0"}),
+              "");
+    for (const char* type : {"97", "98", "1", "3"}) {
+        EXPECT_EQ(Count(run.lines, std::string("devserver: rank list ") + type + " from 0"), 1u) << type;
+        EXPECT_EQ(Count(run.lines, std::string("devserver: own rank ") + type + " of 10003"), 1u) << type;
+    }
+    // The dump holds the reward window alone over the hub, its ten counts from 100 down; the board, the cube
+    // window and their notices are gone.
+    const Lines dump = LastDump(run.lines);
+    Lines cells;
+    for (int i = 0; i < 10; ++i) {
+        cells.push_back("Panel name=\"item" + std::to_string(i) + "\" tag=-1 visible=yes");
+        cells.push_back("Label name=\"\" tag=-1 visible=yes text=\"" + std::to_string(100 - 10 * i) + "\"");
+    }
+    cells.insert(cells.begin(), {"Node name=\"main_hub\"", "MainUI name=\"\"", "Layer name=\"RankCubeRewardUI\""});
+    EXPECT_EQ(MissingInOrder(dump, cells), "") << Joined(dump);
+    for (const char* gone : {"rank_board", "RankCubeUI", "CoverLayer"}) {
+        EXPECT_EQ(Joined(dump).find(gone), std::string::npos) << gone;
+    }
     // The devserver's own records, on its own thread.
     for (const char* record : {"devserver: world 1 entered -> 0", "devserver: dungeon 13 scene 100010 accepted"}) {
         EXPECT_EQ(MissingInOrder(run.lines, {record}), "");
