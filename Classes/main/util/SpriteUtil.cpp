@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/ui/nodes/Menu.h"
+#include "engine/ui/nodes/ProgressTimer.h"
 #include "engine/ui/nodes/Sprite.h"
 #include "engine/ui/nodes/ControlButton.h"
 #include "engine/ui/nodes/Label.h"
@@ -65,4 +66,22 @@ engine::ControlButton* SpriteUtil::createLabelButton(const std::string& normalBa
         },
         engine::ControlButton::EventType::TOUCH_UP_INSIDE);
     return button;
+}
+
+engine::ProgressTimer* SpriteUtil::createRadialRing(engine::Sprite* sprite) {
+    engine::Node* parent = sprite ? sprite->getParent() : nullptr;
+    if (!parent) {
+        return nullptr;
+    }
+    sprite->retain();
+    sprite->removeFromParent();
+    engine::ProgressTimer* ring = engine::ProgressTimer::create(sprite);
+    sprite->release();
+    if (!ring) {
+        return nullptr;
+    }
+    ring->setType(engine::ProgressTimer::Type::RADIAL);
+    ring->setPosition(sprite->getPosition());
+    parent->addChild(ring);
+    return ring;
 }

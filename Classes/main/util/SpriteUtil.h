@@ -10,6 +10,7 @@ namespace engine {
 class ControlButton;
 class Menu;
 class Node;
+class ProgressTimer;
 class Ref;
 class Sprite;
 }  // namespace engine
@@ -32,4 +33,7 @@ public:
                                                     const std::string& highlightedBackground,
                                                     const std::string& title, const engine::Vec2& position,
                                                     engine::Ref* target, SEL_MenuHandler selector);
+    // A radial progress timer in the sprite's place: the sprite is taken out of its parent and the timer,
+    // made from it, put there at its position. Null when the sprite has no parent.
+    static engine::ProgressTimer* createRadialRing(engine::Sprite* sprite);
 };

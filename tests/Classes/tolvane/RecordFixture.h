@@ -66,14 +66,16 @@ protected:
     static void UploadHangs() {
         host::HostActivity::HandleWith("APIDelegate:upload_file", [](const std::vector<std::string>&) {});
     }
+    // The book's package is book 12's unless another is given.
     RecordPage* Open(const std::vector<std::string>& sounds = {"", "", ""}, int stars = 0,
-                     const std::string& entry = RecordEntry()) {
+                     const std::string& entry = RecordEntry(), const std::string& pak = "") {
         Close();
         m_entry = boost::property_tree::ptree();
         std::istringstream in(entry);
         boost::property_tree::read_json(in, m_entry);
         m_transport->Push("NewQRLMReadStory", httptest::RecordingTransport::Reply(200, StoryReply(sounds)));
-        m_page = new RecordPage(&m_parent, &m_entry, testsupport::SourcePath("tools/devserver/data/reading/books/12/"),
+        m_page = new RecordPage(&m_parent, &m_entry,
+                                pak.empty() ? testsupport::SourcePath("tools/devserver/data/reading/books/12/") : pak,
                                 12, "u1", "http://s.test/share|12", stars);
         m_page->OnInit();
         EXPECT_TRUE(Settle());

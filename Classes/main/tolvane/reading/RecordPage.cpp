@@ -149,6 +149,10 @@ void RecordPage::OnShutdown() {
     if (LiveSlot() == this) {
         LiveSlot() = nullptr;
     }
+    if (m_screen && m_screen != m_recordUI) {
+        m_screen->Forget();
+    }
+    m_screen = nullptr;
     if (m_recordUI) {
         m_recordUI->Forget();
         m_recordUI = nullptr;
@@ -186,6 +190,9 @@ void RecordPage::ShowScreen(int mode) {
     if (!m_recordUI) {
         if (RecordUI* screen = RecordUI::CreateUI(this, m_recordUI, mode)) {
             m_scene->addChild(screen);
+            if (!m_screen) {
+                m_screen = screen;
+            }
         }
     }
     if (m_enterUI) {
@@ -194,6 +201,21 @@ void RecordPage::ShowScreen(int mode) {
         m_enterUI->setVisible(false);
         m_enterUI->runAction(engine::RemoveSelf::create());
         m_enterUI = nullptr;
+    }
+}
+
+void RecordPage::SetScreen(IScreen* screen) {
+    UnscheduleTimeout();
+    m_screen = screen;
+    if (IsUploading()) {
+        // The take in flight keeps a time-out, now on the new window.
+        ScheduleTimeout();
+    }
+}
+
+void RecordPage::RemoveScreen(IScreen* screen) {
+    if (screen && m_screen == screen) {
+        SetScreen(m_recordUI);
     }
 }
 
@@ -271,7 +293,7 @@ bool RecordPage::StoredTake(int rid, int sid, std::string& path) {
 }
 
 engine::Node* RecordPage::TimerNode() const {
-    return m_recordUI ? static_cast<engine::Node*>(m_recordUI) : static_cast<engine::Node*>(m_scene);
+    return m_screen ? m_screen->ScreenNode() : static_cast<engine::Node*>(m_scene);
 }
 
 void RecordPage::ScheduleTimeout() {
@@ -283,7 +305,8 @@ void RecordPage::ScheduleTimeout() {
 }
 
 void RecordPage::UnscheduleTimeout() {
-    for (engine::Node* node : {static_cast<engine::Node*>(m_recordUI), static_cast<engine::Node*>(m_scene)}) {
+    for (engine::Node* node : {m_screen ? m_screen->ScreenNode() : nullptr, static_cast<engine::Node*>(m_recordUI),
+                               static_cast<engine::Node*>(m_scene)}) {
         if (node) {
             node->unschedule(kTimeoutKey);
         }
@@ -295,8 +318,8 @@ void RecordPage::UploadRecord() {
         // Nothing new starts while one take is on its way; an upload-all that asked fails at once.
         if (m_uploadAll) {
             m_uploadAll = false;
-            if (m_recordUI) {
-                m_recordUI->UploadRecordFail();
+            if (m_screen) {
+                m_screen->UploadRecordFail();
             }
         }
         return;
@@ -328,8 +351,8 @@ void RecordPage::UploadRecordInfo(record_info& record) {
 void RecordPage::UploadAllRecord() {
     const int state = GetRecordState();
     if (state == 1 || state == 4) {
-        if (m_recordUI) {
-            m_recordUI->UploadRecordSuccess();
+        if (m_screen) {
+            m_screen->UploadRecordSuccess();
         }
         return;
     }
@@ -347,8 +370,8 @@ void RecordPage::UploadAllRecordTimeout(float /*seconds*/) {
     SetRecordUploadType(kUploading, kUploadFailed);
     if (m_uploadAll) {
         m_uploadAll = false;
-        if (m_recordUI) {
-            m_recordUI->UploadRecordFail();
+        if (m_screen) {
+            m_screen->UploadRecordFail();
         }
     }
 }
@@ -515,27 +538,27 @@ void RecordPage::OnVoiceRecord(const std::string& json) {
         return;
     }
     if (result.ret == 2) {
-        if (m_recordUI) {
-            m_recordUI->StartRecord();
+        if (m_screen) {
+            m_screen->StartRecord();
         }
         return;
     }
     if (result.ret == 1 && !result.filename.empty() && result.time != 0) {
         // The take belongs to the page that asked for it, even when the screen has moved on since.
-        const int i = m_recordUI ? m_recordUI->GetRequestedIndex() : -1;
+        const int i = m_screen ? m_screen->GetRequestedIndex() : -1;
         if (i >= 0 && i < m_records.Count()) {
             m_records[i].localPath = result.filename;
             m_records[i].state = kNone;
             AddLocalRecord(m_records[i].sid, result.filename);
         }
-        if (m_recordUI) {
-            m_recordUI->RecordSuccess();
+        if (m_screen) {
+            m_screen->RecordSuccess();
         }
         UploadRecord();
         return;
     }
-    if (m_recordUI) {
-        m_recordUI->RecordFail();
+    if (m_screen) {
+        m_screen->RecordFail();
     }
 }
 
@@ -600,14 +623,14 @@ void RecordPage::OnGotData(const std::vector<char>* body) {
         const int state = GetRecordState();
         if (state == 1 || state == 4) {
             m_uploadAll = false;
-            if (m_recordUI) {
-                m_recordUI->UploadRecordSuccess();
+            if (m_screen) {
+                m_screen->UploadRecordSuccess();
             }
         } else {
             UploadAllRecord();
         }
-    } else if (!m_completeAtEntry && GetRecordState() == 1 && m_recordUI) {
-        m_recordUI->FirstCompleted();
+    } else if (!m_completeAtEntry && GetRecordState() == 1 && m_screen) {
+        m_screen->FirstCompleted();
     }
 }
 

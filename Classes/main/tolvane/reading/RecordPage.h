@@ -48,6 +48,29 @@ public:
 
     class RecordUI;
     class EnterUI;
+    class UI;
+    class GuideUI;
+    class WorksUI;
+
+    // What the page tells the window that records: the host's recording and the upload results. The window
+    // is also the node that carries the upload timer.
+    class IScreen {
+    public:
+        // The page the running record request is for, or -1.
+        virtual int GetRequestedIndex() const = 0;
+        virtual void StartRecord() = 0;
+        virtual void RecordSuccess() = 0;
+        virtual void RecordFail() = 0;
+        virtual void UploadRecordSuccess() = 0;
+        virtual void UploadRecordFail() = 0;
+        virtual void FirstCompleted() = 0;
+        virtual engine::Node* ScreenNode() = 0;
+        // The page went first.
+        virtual void Forget() = 0;
+
+    protected:
+        ~IScreen() = default;
+    };
 
     static constexpr const char* kLoadingName = "loading_ui";
     static constexpr const char* kTimeoutKey = "timeout_upload_record";
@@ -125,8 +148,14 @@ public:
     bool IsCompleteAtEntry() const { return m_completeAtEntry; }
     RecordUI* GetRecordUI() const { return m_recordUI; }
     EnterUI* GetEnterUI() const { return m_enterUI; }
+    // A window that records on this page instead of the recording screen; withdrawn by the same window.
+    void SetScreen(IScreen* screen);
+    void RemoveScreen(IScreen* screen);
+    IScreen* GetScreen() const { return m_screen; }
     engine::Scene* GetScene() const { return m_scene; }
     const std::string& GetRoot() const { return m_root; }
+    const boost::property_tree::ptree* GetEntry() const { return m_entry; }
+    const std::string& GetPakPath() const { return m_pakPath; }
 
 private:
     // Where the upload timer runs: the recording screen, or the scene before there is one.
@@ -149,6 +178,7 @@ private:
     float m_percent = 0.0f;
     engine::Scene* m_scene = nullptr;  // retained
     RecordUI* m_recordUI = nullptr;
+    IScreen* m_screen = nullptr;  // the recording screen, or a window set in its place
     EnterUI* m_enterUI = nullptr;
     bool m_starSent = false;
 };

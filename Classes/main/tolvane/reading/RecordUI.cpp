@@ -16,10 +16,12 @@
 #include "engine/ui/widgets/LoadingBar.h"
 #include "engine/ui/widgets/Text.h"
 #include "engine/ui/widgets/Widget.h"
+#include "tolvane/reading/LayoutParts.h"
 #include "tolvane/reading/MadeLayer.h"
 #include "util/IconNode.h"
 #include "util/JniUtil.h"
 #include "util/ResourceUtil.h"
+#include "util/SpriteUtil.h"
 
 namespace tolvane {
 namespace reading {
@@ -31,36 +33,13 @@ constexpr int kHintZ = 100;
 constexpr int kPopupZ = 50;
 constexpr float kStopResend = 1.0f;
 
-template <class T>
-T* Find(engine::Node* root, const std::string& path) {
-    return root ? dynamic_cast<T*>(root->getChildByPath(path)) : nullptr;
-}
+using parts::Find;
+using parts::OnClick;
+using parts::Show;
+using parts::Win;
+using parts::WorldOf;
 
-void Show(engine::Node* root, const std::string& path, bool visible) {
-    if (engine::Node* node = Find<engine::Node>(root, path)) {
-        node->setVisible(visible);
-    }
-}
-
-engine::Node* Load(const char* file) {
-    ResourceUtil::PuseImageSearchPath(kFolder);
-    engine::Node* node = engine::ui::LayoutLoader::createNode(file);
-    ResourceUtil::PopImageSearchPath();
-    return node;
-}
-
-void OnClick(engine::Node* root, const std::string& path, std::function<void()> action) {
-    if (auto* widget = Find<engine::ui::Widget>(root, path)) {
-        widget->addClickEventListener([action](engine::Ref*) { action(); });
-    }
-}
-
-engine::Size Win() { return engine::Director::getInstance()->getWinSize(); }
-
-engine::Vec2 WorldOf(engine::Node* node) {
-    return node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                                     : engine::Vec2(-100, -100);
-}
+engine::Node* Load(const char* file) { return parts::Load(kFolder, file); }
 
 }  // namespace
 
@@ -122,13 +101,13 @@ void RecordPage::RecordUI::onEnter() {
     SetShareButton();
     if (m_mode == 0) {
         SetRecordState(0);
-        if (GuideUI* guide = GuideUI::CreateUI(this, 3)) {
+        if (reading::GuideUI* guide = reading::GuideUI::CreateUI(this, 3)) {
             addChild(guide, kHintZ + 1);
         }
     } else {
         SetArrowState();
         PlayCurrentRecord();
-        m_hint = GuideUI::CreateUI(this, 0);
+        m_hint = reading::GuideUI::CreateUI(this, 0);
         if (m_hint) {
             addChild(m_hint, kHintZ);
         }
@@ -326,17 +305,7 @@ void RecordPage::RecordUI::update(float dt) {
     }
     if (m_recorder != -1) {
         if (!m_ring) {
-            auto* sprite = Find<engine::Sprite>(m_root, "Node_1/Node_1/Sprite_2");
-            if (sprite && sprite->getParent()) {
-                engine::Node* group = sprite->getParent();
-                sprite->retain();
-                sprite->removeFromParent();
-                m_ring = engine::ProgressTimer::create(sprite);
-                sprite->release();
-                m_ring->setType(engine::ProgressTimer::Type::RADIAL);
-                m_ring->setPosition(sprite->getPosition());
-                group->addChild(m_ring);
-            }
+            m_ring = SpriteUtil::createRadialRing(Find<engine::Sprite>(m_root, "Node_1/Node_1/Sprite_2"));
         }
         if (m_elapsed > m_length) {
             m_elapsed = m_length;
@@ -668,7 +637,7 @@ void RecordPage::RecordUI::OnTouch() {
         m_hintTime = 0;
         return;
     }
-    m_hint = GuideUI::CreateUI(this, 0);
+    m_hint = reading::GuideUI::CreateUI(this, 0);
     if (m_hint) {
         m_hint->SetClickSound(false);
         addChild(m_hint, kHintZ);

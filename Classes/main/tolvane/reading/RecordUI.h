@@ -20,7 +20,8 @@ namespace reading {
 // swiping (and by arrows in works mode).
 class RecordPage::RecordUI : public SwallowTouchLayerColor,
                              public SoundConfigUtil::IPlayEffectCallback,
-                             public GuideUI::IDelegate {
+                             public reading::GuideUI::IDelegate,
+                             public RecordPage::IScreen {
 public:
     class ResultUI;
     class OriginalUI;
@@ -44,18 +45,19 @@ public:
     void OnPlayDone(const std::string& file) override;
     void OnTouch() override;
     // The page went first.
-    void Forget();
+    void Forget() override;
 
     // What the page calls.
     int GetIndex() const { return m_index; }
-    // The page the running record request is for (F27), or -1.
-    int GetRequestedIndex() const { return m_requested; }
-    void StartRecord();
-    void RecordSuccess();
-    void RecordFail();
-    void UploadRecordSuccess();
-    void UploadRecordFail();
-    void FirstCompleted();
+    // The page the running record request is for, or -1.
+    int GetRequestedIndex() const override { return m_requested; }
+    void StartRecord() override;
+    void RecordSuccess() override;
+    void RecordFail() override;
+    void UploadRecordSuccess() override;
+    void UploadRecordFail() override;
+    void FirstCompleted() override;
+    engine::Node* ScreenNode() override { return this; }
     void onBack();
 
     // What the popups call.
@@ -92,7 +94,7 @@ public:
     float GetLength() const { return m_length; }
     ResultUI* GetResultUI() const { return m_result; }
     OriginalUI* GetOriginalUI() const { return m_original; }
-    GuideUI* GetHint() const { return m_hint; }
+    reading::GuideUI* GetHint() const { return m_hint; }
     engine::Node* GetRoot() const { return m_root; }
     int GetStopsSent() const { return m_stopsSent; }
 
@@ -132,7 +134,7 @@ private:
     float m_length = 0;
     float m_elapsed = 0;
     ResultUI* m_result = nullptr;
-    GuideUI* m_hint = nullptr;
+    reading::GuideUI* m_hint = nullptr;
     float m_hintTime = 0;
     OriginalUI* m_original = nullptr;
     int m_requested = -1;

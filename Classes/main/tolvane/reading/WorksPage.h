@@ -4,13 +4,11 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include "base/NiPointer.h"
 #include "game/GameState.h"
 #include "util/CUtlVector.h"
 #include "util/FileManager.h"
 #include "util/HttpLoadingUI.h"
-#include "util/ListViewWrapper.h"
-#include "util/SwallowTouchLayerColor.h"
+#include "tolvane/reading/WorksWindow.h"
 
 namespace engine {
 class Scene;
@@ -72,34 +70,22 @@ private:
     float m_share = 0;
 };
 
-class WorksPage::UI : public SwallowTouchLayerColor {
+class WorksPage::UI : public WorksWindow {
 public:
     static engine::Scene* CreateScene(WorksPage* page, UI*& screen);
     std::string getDescription() const override { return "reading::WorksPage::UI"; }
-    void onEnter() override;
-    void onExit() override;
     void Forget() { m_page = nullptr; }
-
-    void UpdateTurn();
-    void OnClickItem(engine::Ref* sender);
-    void OnClickShare();
-    void PageViewEvent(int type);
-    // Where the thumbnail strip goes for the current page, in percent; -1 with fewer than two pages.
-    static float JumpPercent(int current, int pages);
-    engine::Node* GetRoot() const { return m_root; }
-    ListViewWrapper* GetWrapper() const { return m_wrapper; }
 
 protected:
     explicit UI(WorksPage* page) : m_page(page) {}
-    bool init() override;
+    const boost::property_tree::ptree* Entry() const override { return m_page ? m_page->GetEntry() : nullptr; }
+    std::string PakPath() const override { return m_page ? m_page->GetPakPath() : std::string(); }
+    std::string TakeOf(int page) const override;
+    void OnClickBack() override;
+    void OnClickShare() override;
 
 private:
-    engine::Node* CreateItem(const std::string& thumbnail, int index);
-
     WorksPage* m_page;
-    engine::Node* m_root = nullptr;
-    NiPointer<ListViewWrapper> m_wrapper;
-    bool m_entered = false;
 };
 
 }  // namespace reading
