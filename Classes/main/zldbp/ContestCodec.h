@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CUtlBuffer;
 class PacketBase;
@@ -32,6 +33,12 @@ constexpr unsigned kExitSeat = 203;
 constexpr unsigned kSetSeatReady = 205;
 constexpr unsigned kReqExam = 206;
 constexpr unsigned kPostAnswer = 207;
+// Sub-commands of the table's messages (0x145003).
+constexpr unsigned kTableState = 202;
+constexpr unsigned kGameStart = 204;
+constexpr unsigned kEndGame = 208;
+constexpr unsigned kFullExamList = 210;
+constexpr unsigned kTableValues = 211;
 }  // namespace sub
 
 // Sign-in by user id (0x121000, kind 13).
@@ -83,6 +90,55 @@ bool ReadRandomRoom(CUtlBuffer& body, RandomRoom& out);
 
 // 0x145002/100.
 bool ReadTableEntry(CUtlBuffer& body, int& result);
+
+// One seat of a table record: its user id and four values, the second being the score.
+struct SeatRecord {
+    std::string userId;
+    int values[4] = {0, 0, 0, 0};
+    int Score() const { return values[1]; }
+};
+// One entry of the record's tail: a robot's name and icon number, only for a robot's user id.
+struct TailRecord {
+    std::string userId;
+    bool robot = false;
+    std::string name;
+    int icon = 0;
+};
+// A table record (0x145003/202, and the head of 204): table value, state, server time, start time, the
+// seats, a second table value and one tail entry per seat.
+struct TableRecord {
+    int tableValue = 0;
+    int state = 0;
+    int serverTime = 0;
+    int startTime = 0;
+    std::vector<SeatRecord> seats;
+    int secondValue = 0;
+    std::vector<TailRecord> tail;
+};
+bool ReadTableRecord(CUtlBuffer& body, TableRecord& out);
+// 0x145003/204: the record, then the end time.
+bool ReadGameStart(CUtlBuffer& body, TableRecord& out, int& endTime);
+// 0x145003/206: the code, and the question index unless the code is -1 or 1 (no questions).
+struct ExamReply {
+    int code = 0;
+    int index = -1;
+    bool NoQuestions() const { return code == -1 || code == 1; }
+};
+bool ReadReqExam(CUtlBuffer& body, ExamReply& out);
+// 0x145003/207: 0 wrong, 1 right.
+bool ReadVerdict(CUtlBuffer& body, int& verdict);
+// 0x145003/208: the final records (user id, five values, the third the score) and those who left.
+struct EndRecord {
+    std::string userId;
+    int score = 0;
+};
+struct EndGame {
+    std::vector<EndRecord> results;
+    std::vector<std::string> leavers;
+};
+bool ReadEndGame(CUtlBuffer& body, EndGame& out);
+// 0x145003/210: the question list's text (at most 102,400 bytes).
+bool ReadExamListText(CUtlBuffer& body, std::string& out);
 
 // A robot's user id compares below "10", byte by byte ("05" and "1" are robots, "5" is not).
 bool IsRobot(const std::string& userId);

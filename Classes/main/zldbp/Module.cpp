@@ -155,7 +155,7 @@ void Module::ChangeState(const std::string& name, int a, int b) {
         m_lastRoom = a;
         SetCurrentStep(NiPointer<GameState>(new Room(this)));
     } else if (name == "StartTable") {
-        Msg("state Table is not part of this build\n");
+        SetCurrentStep(NiPointer<GameState>(new Table(this, this)));
     } else {
         game::Module::ChangeState(name, a, b);
     }

@@ -10,6 +10,7 @@
 #include "zldbp/ContestCodec.h"
 #include "zldbp/Lobby.h"
 #include "zldbp/SelectGradeSubject.h"
+#include "zldbp/Table.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(ContestModuleTest, TheLobbyReopensOnTheLastRoomEntered) {
     module->ChangeState("StartRoom", 607, 0);
     EXPECT_NE(dynamic_cast<zldbp::Room*>(module->GetCurrentStep()), nullptr);
     module->ChangeState("StartTable", 0, 0);
-    EXPECT_NE(dynamic_cast<zldbp::Room*>(module->GetCurrentStep()), nullptr) << "no table in this build";
+    EXPECT_NE(dynamic_cast<zldbp::Table*>(module->GetCurrentStep()), nullptr);
     module->ChangeState("EnterWorld", 0, 0);
     auto* lobby = dynamic_cast<zldbp::Lobby*>(module->GetCurrentStep());
     ASSERT_NE(lobby, nullptr);

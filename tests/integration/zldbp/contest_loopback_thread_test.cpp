@@ -28,6 +28,7 @@
 #include "util/MessageBoxUtil.h"
 #include "zldbp/Lobby.h"
 #include "zldbp/Module.h"
+#include "zldbp/Table.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(ContestLoopbackTest, SignsInOnTheContestsSocketThenEntersARoomAndIsSeated
     ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: 10002 seated in room 601"); }));
     EXPECT_TRUE(Recorded("event-service: GetUserCanPlayGameCount 10002 category 1 -> 3"));
     EXPECT_TRUE(Recorded("contest: room 601 entered by 10002"));
-    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<zldbp::Room*>(module_->GetCurrentStep()) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<zldbp::Table*>(module_->GetCurrentStep()) != nullptr; }));
     EXPECT_EQ(module_->GetLastRoom(), 601);
     EXPECT_TRUE(parent_.calls.empty()) << "nothing left the contest";
 }
