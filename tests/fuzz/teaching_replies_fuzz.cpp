@@ -1,11 +1,13 @@
-// The unit picker's replies (a term's units, a point's games): no crash, no read past the bytes, and what the
-// readers keep holds together; the unit titles never cut a character of the names.
+// The unit picker's replies (a term's units, a point's games) and the teacher board's edition list: no crash,
+// no read past the bytes, and what the readers keep holds together; the unit titles never cut a character of
+// the names.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "QuietSpew.h"
+#include "stage/teaching/MainBoardUI.h"
 #include "stage/teaching/SelectUnitUI.h"
 
 namespace {
@@ -43,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CUtlVector<SelectUnitUI::game_info_t> games;
     const int gameCount = SelectUnitUI::ReadGames(body, games);
     if (gameCount != (gameCount < 0 ? -1 : games.Count()) || (gameCount < 0 && games.Count() != 0)) {
+        std::abort();
+    }
+
+    CUtlVector<MainBoardUI::subject_grade_t> editions;
+    const int editionCount = MainBoardUI::ReadEditions(body, editions);
+    if (editionCount != (editionCount < 0 ? -1 : editions.Count()) || (editionCount < 0 && editions.Count() != 0)) {
         std::abort();
     }
     return 0;

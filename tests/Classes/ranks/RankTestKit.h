@@ -58,6 +58,63 @@ struct Player {
     int gender;
 };
 
+// The server's answers as the helpers hear them.
+inline void Deliver(NiPointer<PacketHandler> handler, PacketBase& packet) { handler->OnPacketArrived(packet); }
+
+// A 0x146600 rank list of that type with these (user id, value) pairs.
+inline void ListReply(int type, const Pairs& pairs) {
+    PacketBase packet(0x146600, 0);
+    CUtlBuffer& b = packet.GetBody();
+    b.PutInt(RankingCmdUtil::KIND_RANK_LIST);
+    b.PutInt(type);
+    b.PutInt(0);
+    b.PutInt(static_cast<int>(pairs.size()));
+    for (const auto& p : pairs) {
+        b.PutInt(p.first);
+        b.PutInt(p.second);
+    }
+    Deliver(RankingCmdUtil::Instance()->GetPacketHandler(), packet);
+}
+inline void MyRankReply(int type, int rank, int value) {
+    PacketBase packet(0x146600, 0);
+    CUtlBuffer& b = packet.GetBody();
+    b.PutInt(RankingCmdUtil::KIND_MY_RANK);
+    b.PutInt(type);
+    b.PutInt(rank);
+    if (rank != -1) {
+        b.PutInt(value);
+    }
+    Deliver(RankingCmdUtil::Instance()->GetPacketHandler(), packet);
+}
+// A kind-20 answer: name, then vip kind 0, the second number 0 and the gender.
+inline void InfoReply(int requestId, const std::vector<Player>& players) {
+    PacketBase packet(0x145300, 0);
+    CUtlBuffer& b = packet.GetBody();
+    b.PutInt(CommonCmdUtil::KIND_PLAYER_INFO);
+    b.PutInt(requestId);
+    b.PutInt(static_cast<int>(players.size()));
+    for (const Player& p : players) {
+        b.PutInt(p.id);
+        b.PutUTF(p.name);
+        b.PutInt(0);
+        b.PutInt(0);
+        b.PutInt(p.gender);
+    }
+    Deliver(CommonCmdUtil::Instance()->GetPacketHandler(), packet);
+}
+inline void NamesReply(int requestId, const std::vector<Player>& players) {
+    PacketBase packet(0x145300, 0);
+    CUtlBuffer& b = packet.GetBody();
+    b.PutInt(CommonCmdUtil::KIND_PLAYER_NAME);
+    b.PutInt(requestId);
+    b.PutInt(static_cast<int>(players.size()));
+    for (const Player& p : players) {
+        b.PutInt(p.id);
+        b.PutUTF(p.name);
+    }
+    Deliver(CommonCmdUtil::Instance()->GetPacketHandler(), packet);
+}
+
 // A running scene with the app's resources and, unless a test says otherwise, a module sending both helpers'
 // requests.
 class RankTest : public overlaystest::OverlayTest {
@@ -79,61 +136,11 @@ protected:
         CommonCmdUtil::Instance()->SetDelegate(on ? &wire_ : nullptr);
     }
 
-    static void Deliver(NiPointer<PacketHandler> handler, PacketBase& packet) { handler->OnPacketArrived(packet); }
-
-    // A 0x146600 rank list of that type with these (user id, value) pairs.
-    static void ListReply(int type, const Pairs& pairs) {
-        PacketBase packet(0x146600, 0);
-        CUtlBuffer& b = packet.GetBody();
-        b.PutInt(RankingCmdUtil::KIND_RANK_LIST);
-        b.PutInt(type);
-        b.PutInt(0);
-        b.PutInt(static_cast<int>(pairs.size()));
-        for (const auto& p : pairs) {
-            b.PutInt(p.first);
-            b.PutInt(p.second);
-        }
-        Deliver(RankingCmdUtil::Instance()->GetPacketHandler(), packet);
-    }
-    static void MyRankReply(int type, int rank, int value) {
-        PacketBase packet(0x146600, 0);
-        CUtlBuffer& b = packet.GetBody();
-        b.PutInt(RankingCmdUtil::KIND_MY_RANK);
-        b.PutInt(type);
-        b.PutInt(rank);
-        if (rank != -1) {
-            b.PutInt(value);
-        }
-        Deliver(RankingCmdUtil::Instance()->GetPacketHandler(), packet);
-    }
-    // A kind-20 answer: name, then vip kind 0, the second number 0 and the gender.
-    static void InfoReply(int requestId, const std::vector<Player>& players) {
-        PacketBase packet(0x145300, 0);
-        CUtlBuffer& b = packet.GetBody();
-        b.PutInt(CommonCmdUtil::KIND_PLAYER_INFO);
-        b.PutInt(requestId);
-        b.PutInt(static_cast<int>(players.size()));
-        for (const Player& p : players) {
-            b.PutInt(p.id);
-            b.PutUTF(p.name);
-            b.PutInt(0);
-            b.PutInt(0);
-            b.PutInt(p.gender);
-        }
-        Deliver(CommonCmdUtil::Instance()->GetPacketHandler(), packet);
-    }
-    static void NamesReply(int requestId, const std::vector<Player>& players) {
-        PacketBase packet(0x145300, 0);
-        CUtlBuffer& b = packet.GetBody();
-        b.PutInt(CommonCmdUtil::KIND_PLAYER_NAME);
-        b.PutInt(requestId);
-        b.PutInt(static_cast<int>(players.size()));
-        for (const Player& p : players) {
-            b.PutInt(p.id);
-            b.PutUTF(p.name);
-        }
-        Deliver(CommonCmdUtil::Instance()->GetPacketHandler(), packet);
-    }
+    static void Deliver(NiPointer<PacketHandler> handler, PacketBase& packet) { ranktest::Deliver(handler, packet); }
+    static void ListReply(int type, const Pairs& pairs) { ranktest::ListReply(type, pairs); }
+    static void MyRankReply(int type, int rank, int value) { ranktest::MyRankReply(type, rank, value); }
+    static void InfoReply(int requestId, const std::vector<Player>& players) { ranktest::InfoReply(requestId, players); }
+    static void NamesReply(int requestId, const std::vector<Player>& players) { ranktest::NamesReply(requestId, players); }
 
     // n pairs: user ids 20001 on, values 5000 down by 10.
     static Pairs Ranked(int n) {

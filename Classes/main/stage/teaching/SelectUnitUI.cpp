@@ -69,76 +69,16 @@ bool TrueMember(const rapidjson::Value& object, const char* name) {
 
 // --- the requests ---------------------------------------------------------------------------------------------
 
-SelectUnitUIRequest::SelectUnitUIRequest(SelectUnitUI* picker, const char* busyText, const char* failureText)
-    : m_picker(picker), m_busyText(busyText), m_failureText(failureText) {}
-
-SelectUnitUIRequest::~SelectUnitUIRequest() { ForgetDialog(); }
-
-void SelectUnitUIRequest::Send(const std::string& url) {
-    HttpRequestUtil::Instance()->Req(url, this);
-    ModalAlertDialog::Tell(m_busyText, this, menu_selector(SelectUnitUIRequest::OnCancel), "取消");
-    m_dialog = ModalAlertDialog::GetDialogCover();
-    if (m_dialog) {
-        // Set while the dialog is in the scene: it is alive for as long as this is set.
-        m_dialog->setOnExitCallback([this] { OnDialogGone(); });
-    }
-}
-
-void SelectUnitUIRequest::ForgetDialog() {
-    if (m_dialog) {
-        m_dialog->setOnExitCallback(nullptr);
-        m_dialog = nullptr;
-    }
-}
-
-void SelectUnitUIRequest::OnDialogGone() {
-    m_dialog = nullptr;
-    if (m_failed) {
-        Finish(std::string());  // nothing else would end it
-    }
-}
-
-void SelectUnitUIRequest::OnGotData(const std::vector<char>* body) {
-    std::string text;
-    if (body && !body->empty()) {
-        text.assign(body->begin(), body->end());
-    } else if (!m_finished) {
-        engine::MessageBox(m_failureText, "出错了");
-    }
-    Finish(text);
-}
-
-void SelectUnitUIRequest::OnHttpRequestError(int) {
-    // The dialog's "取消" is the way out; without the dialog nothing else would end the request.
-    m_failed = true;
-    if (!m_dialog) {
-        Finish(std::string());
-    }
-}
-
-void SelectUnitUIRequest::OnCancel(engine::Ref*) { Finish(std::string()); }
-
-void SelectUnitUIRequest::Finish(const std::string& text) {
-    if (m_finished) {
-        return;
-    }
-    m_finished = true;
-    CoverLayer* dialog = m_dialog;
-    ForgetDialog();
-    if (dialog && ModalAlertDialog::GetDialogCover() == dialog) {
-        ModalAlertDialog::EndTell();
-    }
-    HttpRequestUtil::Instance()->RemoveCallback(this);
+void SelectUnitUIRequest::Deliver(const std::string& text) {
     if (SelectUnitUI* picker = m_picker) {
         m_picker = nullptr;
-        Deliver(picker, text);
+        DeliverTo(picker, text);
     }
-    autorelease();  // its own reference, let go at the end of the pass
 }
 
-void GotUnitListConfigData::Deliver(SelectUnitUI* picker, const std::string& text) { picker->OnGotUnitListData(text); }
+void GotUnitListConfigData::DeliverTo(SelectUnitUI* picker, const std::string& text) { picker->OnGotUnitListData(text); }
 
-void GotGameConfigData::Deliver(SelectUnitUI* picker, const std::string& text) { picker->OnGotGameData(text); }
+void GotGameConfigData::DeliverTo(SelectUnitUI* picker, const std::string& text) { picker->OnGotGameData(text); }
 
 // --- the free handlers ----------------------------------------------------------------------------------------
 

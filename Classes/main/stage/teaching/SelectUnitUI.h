@@ -9,6 +9,7 @@
 #include "engine/ui/widgets/Widget.h"
 #include "examine/Quiz.h"
 #include "stage/teaching/TeacherGuideStep.h"
+#include "stage/teaching/TeachingRequest.h"
 #include "util/CUtlVector.h"
 #include "util/HttpRequestUtil.h"
 #include "util/SwallowTouchLayerColor.h"
@@ -22,43 +23,23 @@ class ListView;
 }  // namespace ui
 }  // namespace engine
 
-class CoverLayer;
 class SelectUnitUI;
 
-// One request of the unit picker with its busy dialog and its "取消" button. It holds itself from the
-// request to its reply or cancel (whichever comes first, once); then it closes its dialog, withdraws from
-// HttpRequestUtil, tells the picker (while the picker still holds on) and lets go at the end of the pass.
-// An HTTP failure leaves the dialog up: "取消" is the way out; a failure without the dialog (another dialog
-// took its place, or the scene went) counts as a cancel. Engine thread.
-class SelectUnitUIRequest : public engine::Ref, public HttpRequestUtil::ICallback {
+// A request of the unit picker (see TeachingRequest); the picker's reader gets the text.
+class SelectUnitUIRequest : public TeachingRequest {
 public:
-    void Send(const std::string& url);
     // The picker lets go: nothing reaches it any more.
     void Detach() { m_picker = nullptr; }
-    void OnCancel(engine::Ref* sender);
-
-    void OnGotData(const std::vector<char>* body) override;
-    void OnHttpRequestError(int code) override;
-
     SelectUnitUI* GetPicker() const { return m_picker; }
-    bool IsFinished() const { return m_finished; }
 
 protected:
-    SelectUnitUIRequest(SelectUnitUI* picker, const char* busyText, const char* failureText);
-    ~SelectUnitUIRequest() override;
-    virtual void Deliver(SelectUnitUI* picker, const std::string& text) = 0;
+    SelectUnitUIRequest(SelectUnitUI* picker, const char* busyText, const char* failureText)
+        : TeachingRequest(busyText, failureText), m_picker(picker) {}
+    void Deliver(const std::string& text) override;
+    virtual void DeliverTo(SelectUnitUI* picker, const std::string& text) = 0;
 
 private:
-    void Finish(const std::string& text);
-    void OnDialogGone();
-    void ForgetDialog();
-
     SelectUnitUI* m_picker;
-    const char* m_busyText;
-    const char* m_failureText;
-    CoverLayer* m_dialog = nullptr;  // while it is in the scene
-    bool m_failed = false;
-    bool m_finished = false;
 };
 
 // The unit list of a grade code ("GetCoursesList").
@@ -69,7 +50,7 @@ public:
     explicit GotUnitListConfigData(SelectUnitUI* picker) : SelectUnitUIRequest(picker, kBusy, kFailure) {}
 
 protected:
-    void Deliver(SelectUnitUI* picker, const std::string& text) override;
+    void DeliverTo(SelectUnitUI* picker, const std::string& text) override;
 };
 
 // The games of a knowledge point ("GetGameList").
@@ -80,7 +61,7 @@ public:
     explicit GotGameConfigData(SelectUnitUI* picker) : SelectUnitUIRequest(picker, kBusy, kFailure) {}
 
 protected:
-    void Deliver(SelectUnitUI* picker, const std::string& text) override;
+    void DeliverTo(SelectUnitUI* picker, const std::string& text) override;
 };
 
 // The modal picker of a unit, a knowledge point and a game for one subject and the one or two term codes of a
