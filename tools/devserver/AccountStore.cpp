@@ -70,10 +70,15 @@ Account ReadAccount(const ptree& node) {
             Account::Task task;
             task.id = t.second.get<int>("id");
             task.params = ReadPairs(t.second, "params");
+            task.type = t.second.get<int>("type", 0);
+            task.subType = t.second.get<int>("subType", 0);
             a.tasks.push_back(task);
         }
     }
     a.history = ReadPairs(node, "history");
+    if (auto today = node.get_child_optional("doneToday")) {
+        for (const auto& id : *today) a.doneToday.push_back(id.second.get_value<int>());
+    }
     a.currentTitle = node.get<int>("currentTitle", 0);
     a.titles = ReadPairs(node, "titles");
     a.achievements = ReadPairs(node, "achievements");

@@ -26,6 +26,8 @@ struct Account {
     struct Task {
         int id = 0;
         std::vector<std::pair<int, int>> params;
+        int type = 0;  // of the app's task table, for the tasks the server finishes itself
+        int subType = 0;
     };
     using Pairs = std::vector<std::pair<int, int>>;
 
@@ -50,6 +52,7 @@ struct Account {
     std::vector<Package> packages;
     std::vector<Task> tasks;
     Pairs history;  // task id -> Unix time finished
+    std::vector<int> doneToday;  // in the history at the time a session first reads it
     int currentTitle = 0;
     Pairs titles;  // title id -> expiry (0 never)
     Pairs achievements;

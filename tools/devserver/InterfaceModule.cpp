@@ -143,7 +143,7 @@ InterfaceModule::AnswerUpload InterfaceModule::DecodeUpload(const std::string& b
 }
 
 std::string InterfaceModule::GradeVersionReply(const std::string& siteKey) const {
-    if (siteKey != "yuwen" && siteKey != "yingyu" && siteKey != "shuxue") {
+    if (siteKey != "yuwen" && siteKey != "yingyu" && siteKey != "shuxue" && siteKey != "kexue") {
         return kNoResult;
     }
     std::string body;
@@ -275,7 +275,7 @@ bool InterfaceModule::Install(Registry& registry, std::string& error) {
             response.set_content(GradeVersionReply(request.get_param_value("siteKey")),
                                  "application/json; charset=utf-8");
         },
-        "gamegroupinterface/GetGradeVersionList.ashx?siteKey=<yuwen|yingyu|shuxue>");
+        "gamegroupinterface/GetGradeVersionList.ashx?siteKey=<yuwen|yingyu|shuxue|kexue>");
     registry.Get(
         "/gamegroupinterface/GetCoursesList\\.ashx",
         [this](const httplib::Request& request, httplib::Response& response) {

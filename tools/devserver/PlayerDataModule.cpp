@@ -1,9 +1,11 @@
 #include "PlayerDataModule.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "DataFiles.h"
 #include "Server.h"
+#include "StageModule.h"
 #include "base/Spew.h"
 
 namespace devserver {
@@ -24,6 +26,15 @@ constexpr int kKindPlayerInfo = 20;
 constexpr int kMaxAudio = 61440;
 // A look-up or a relay never handles more than this many ids at once.
 constexpr int kMaxLookup = 256;
+constexpr std::uint32_t kFinishStudy = 10;
+
+bool SameLocalDay(std::time_t a, std::time_t b) {
+    std::tm x{};
+    std::tm y{};
+    localtime_r(&a, &x);
+    localtime_r(&b, &y);
+    return x.tm_year == y.tm_year && x.tm_yday == y.tm_yday;
+}
 
 }  // namespace
 
@@ -75,6 +86,12 @@ bool PlayerDataModule::Install(Registry& registry, std::string& error) {
     // The contest's lobby asks for site ids on its own socket.
     registry.OnPacket(kReqCommon, [this](Connection& c, Packet& packet) { Lookup(c, packet); }, kBothSockets);
     registry.OnPacket(kReqChat, [this](Connection& c, Packet& packet) { Chat(c, packet); });
+    // The stage owns the scene commands; it lets others hear them.
+    if (StageModule* stage = server_->Find<StageModule>()) {
+        stage->SubscribeSceneCmd([this](Connection& c, int scene, std::uint32_t sub, CUtlBuffer& body) {
+            OnSceneCommand(c, scene, sub, body);
+        });
+    }
     return true;
 }
 
@@ -109,6 +126,8 @@ const Account* PlayerDataModule::AccountOf(Connection& connection) {
     const Account* account = store_.Find(state.userId);
     if (account && !state.historyRead) {
         state.history = account->history;
+        const int now = static_cast<int>(std::time(nullptr));
+        for (int id : account->doneToday) state.history.emplace_back(id, now);
         state.historyRead = true;
     }
     return account;
@@ -138,6 +157,36 @@ void PlayerDataModule::Tasks(Connection& connection, Packet& packet) {
         reply.Body().PutInt(now);
         connection.Send(reply);
         server_->Record("task " + std::to_string(id) + " completed by " + std::to_string(account->userId));
+    }
+}
+
+void PlayerDataModule::OnSceneCommand(Connection& connection, int scene, std::uint32_t subCommand,
+                                      CUtlBuffer& body) {
+    if (scene != kTeachingHall || subCommand != kFinishStudy || body.GetBytesRemaining() < 4) return;
+    const int subject = body.GetInt();
+    const Account* account = AccountOf(connection);
+    if (!account) return;
+    State& state = connection.GetSession().State<State>();
+    const std::time_t now = std::time(nullptr);
+    for (const Account::Task& task : account->tasks) {
+        if (task.type != kDailyTaskType || task.subType != subject) continue;
+        const auto entry = std::find_if(state.history.begin(), state.history.end(),
+                                        [&](const auto& e) { return e.first == task.id; });
+        if (entry != state.history.end() && SameLocalDay(entry->second, now)) continue;
+        if (entry != state.history.end()) {
+            entry->second = static_cast<int>(now);
+        } else {
+            state.history.emplace_back(task.id, static_cast<int>(now));
+        }
+        Packet finished(kReqTask + kReplyOffset, 7);
+        finished.Body().PutInt(task.id);
+        finished.Body().PutInt(static_cast<int>(now));
+        connection.Send(finished);
+        Packet removed(kReqTask + kReplyOffset, 4);
+        removed.Body().PutInt(task.id);
+        connection.Send(removed);
+        server_->Record("daily task " + std::to_string(task.id) + " finished by " + std::to_string(account->userId));
+        return;
     }
 }
 

@@ -16,11 +16,16 @@ namespace devserver {
 // titles (0x125F00 sub-command 2), achievements (0x125E00 sub-command 1), look-ups (0x125300: kind 4 names,
 // kind 6 site ids, kind 20 player information)
 // and the chat's voices (0x125C00: world and scene voices to every bound client, the sender's too; private
-// ones to the partner). The sign-in binds a session to its account; tests of their own can bind the next
+// ones to the partner). A game finished in the teaching hall (the stage's scene command 10 from scene 100016,
+// its body the subject) finishes the subject's first daily task of type 14 not done today (0x145700
+// sub-command 7, then 4: it leaves the current list). The sign-in binds a session to its account; tests of their own can bind the next
 // connections to the accounts queued with BindNextConnection, or any other to a default account (none at
 // first).
 class PlayerDataModule : public Module {
 public:
+    static constexpr int kTeachingHall = 100016;
+    static constexpr int kDailyTaskType = 14;
+
     struct State {
         int userId = 0;
         Account::Pairs history;
@@ -42,6 +47,7 @@ private:
     void Lookup(Connection& connection, Packet& packet);
     void Chat(Connection& connection, Packet& packet);
     void Tasks(Connection& connection, Packet& packet);
+    void OnSceneCommand(Connection& connection, int scene, std::uint32_t subCommand, CUtlBuffer& body);
     // Sends to every bound connection.
     void ToAll(const Packet& packet);
 

@@ -406,6 +406,19 @@ bool StageModule::SetSceneOfUser(int userId, int scene) {
     return Post([this, userId, scene] { scenesOfUsers_[userId] = scene; });
 }
 
+bool StageModule::SendUserToScene(int userId, int scene) {
+    if (!HasScene(scene)) return false;
+    return Post([this, userId, scene] {
+        for (int id : connections_) {
+            Connection* connection = server_->Sockets().FindConnection(id);
+            if (!connection || UserOf(*connection) != userId) continue;
+            MoveSession(*connection, scene);
+            connection->Send(Packet(kChangeScene, static_cast<std::uint32_t>(scene)));
+            server_->Record("user " + std::to_string(userId) + " sent to scene " + std::to_string(scene));
+        }
+    });
+}
+
 void StageModule::FailNextSceneQuery() {
     std::lock_guard<std::mutex> lock(mutex_);
     failNextQuery_ = true;

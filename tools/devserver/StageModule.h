@@ -67,6 +67,9 @@ public:
     bool RemoveResident(int userId);
     // The sessions of that account are in that scene from their next scene query on.
     bool SetSceneOfUser(int userId, int scene);
+    // The connected sessions of that account are moved to the scene (0x145A0C with its id); false when the
+    // scene is unknown.
+    bool SendUserToScene(int userId, int scene);
     // The next scene query is answered with 0.
     void FailNextSceneQuery();
     // The last walk target of the connected session of that account; false when it has not walked.

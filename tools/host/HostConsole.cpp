@@ -86,6 +86,17 @@ bool ParsePoints(const std::string& text, float& value) {
     return true;
 }
 
+// A whole number such as a scene id.
+bool ParseId(const std::string& text, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end != '\0' || end == text.c_str() || parsed < 0 || parsed > 2147483647L) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Says why nothing was touched: no match at all, or a match that is hidden or has no size.
@@ -392,6 +403,16 @@ void Console::Run(const Line& line) {
         float id = 0;
         if (argc != 1 || !ParsePoints(words[1], id)) return usage("touch-npc ID");
         if (!stage_commands::TouchNpc(static_cast<int>(id))) Output::Say("host: no npc " + words[1] + " in the stage");
+    } else if (command == "teaching-stage") {
+        int id = 0;
+        if (argc != 1 || !ParseId(words[1], id)) return usage("teaching-stage SCENE");
+        if (!stage_commands::RegisterTeachingStage(id)) Output::Say("host: no scene " + words[1]);
+    } else if (command == "goto-scene") {
+        int id = 0;
+        if (argc != 1 || !ParseId(words[1], id)) return usage("goto-scene SCENE");
+        if (!stage_commands::GotoScene(id)) {
+            Output::Say("host: the devserver cannot send the child to scene " + words[1]);
+        }
     } else if (command == "others") {
         if (!stage_commands::Others(std::vector<std::string>(words.begin() + 1, words.end()))) {
             return usage("others move ID X Y | others join ID | others leave ID (with the host's devserver)");

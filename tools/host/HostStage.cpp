@@ -18,6 +18,7 @@
 #include "stage/SelectWorldScene.h"
 #include "stage/StageState.h"
 #include "stage/World.h"
+#include "stage/teaching/TeachingStage.h"
 #include "util/GameConfigUtil.h"
 
 namespace desktop {
@@ -54,6 +55,31 @@ World* CurrentWorld() {
 class PickerListener : public SelectWorldScene::IListener {
 public:
     void OnSelect(int worldId) override { Output::Say("world picker: world " + std::to_string(worldId) + " chosen"); }
+};
+
+// The hall as the app builds it, telling what it sends to the server.
+class WatchedTeachingStage : public TeachingStage {
+public:
+    using TeachingStage::TeachingStage;
+    void SendFinishStudy(int id) override {
+        Say(FINISH_STUDY, {id});
+        TeachingStage::SendFinishStudy(id);
+    }
+    void SendGotFullMarks(int id) override {
+        Say(GOT_FULL_MARKS, {id});
+        TeachingStage::SendGotFullMarks(id);
+    }
+    void SendBeatMonsterNumber(int a, int b, int c) override {
+        Say(BEAT_MONSTER_NUMBER, {a, b, c});
+        TeachingStage::SendBeatMonsterNumber(a, b, c);
+    }
+
+private:
+    static void Say(int sub, std::initializer_list<int> values) {
+        std::string line = "board: scene command " + std::to_string(sub);
+        for (int v : values) line += " " + std::to_string(v);
+        Output::Say(line);
+    }
 };
 
 }  // namespace
@@ -251,6 +277,22 @@ bool OpenWorldPicker(const std::vector<std::string>& args) {
     running->addChild(picker, 100);
     picker->release();
     return true;
+}
+
+bool RegisterTeachingStage(int sceneId) {
+    if (GameConfigUtil::GetSceneFileName(sceneId).empty()) {
+        return false;
+    }
+    StageState::SetStageFactory(sceneId, [](GameState::IDelegate* parent, int id) {
+        return NiPointer<BasicStage>(new WatchedTeachingStage(parent, id));
+    });
+    return true;
+}
+
+bool GotoScene(int sceneId) {
+    devserver::StageModule* stages = g_server ? g_server->Find<devserver::StageModule>() : nullptr;
+    const Actor* actor = Game::Instance()->GetPlayer();
+    return stages && actor && stages->SendUserToScene(actor->GetUserId(), sceneId);
 }
 
 }  // namespace stage_commands

@@ -56,6 +56,11 @@ bool TouchNpc(int npcId);
 bool Others(const std::vector<std::string>& args);
 // The server picker with the devserver's first page; the choice is printed.
 bool OpenWorldPicker(const std::vector<std::string>& args);
+// The teaching building's hall is the stage of that scene from now on (the app's table has no scene for it);
+// each scene command it sends is printed as a "board: ..." line. False for an id of no scene row.
+bool RegisterTeachingStage(int sceneId);
+// The devserver moves the child to that scene; false without a devserver or a child, or for an unknown scene.
+bool GotoScene(int sceneId);
 
 }  // namespace stage_commands
 

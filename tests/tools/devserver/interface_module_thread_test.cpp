@@ -34,6 +34,9 @@ TEST(InterfaceServiceTest, LessonListsCountTheFullMarksOfTheUploads) {
     ASSERT_TRUE(versions["Value"]["VersionList"].IsArray());
     EXPECT_EQ(versions["Value"]["VersionList"].Size(), 9u) << "nine editions in grade 1";
     EXPECT_EQ(Json(client, "/gamegroupinterface/GetGradeVersionList.ashx?siteKey=math")["ResultCode"].GetInt(), 0);
+    rapidjson::Document science = Json(client, "/gamegroupinterface/GetGradeVersionList.ashx?siteKey=kexue");
+    ASSERT_TRUE(science["Value"]["VersionList"].IsArray());
+    EXPECT_STREQ(science["Value"]["VersionList"][0]["VersionName"].GetString(), "教科版");
 
     const std::string units = "/gamegroupinterface/GetCoursesList.ashx?gradeCode=rj_yw_1a&isep=ayes&include2to3=yes"
                               "&userid=u%201";

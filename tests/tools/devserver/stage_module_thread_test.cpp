@@ -4,6 +4,7 @@
 // subscribed modules.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -263,6 +264,68 @@ TEST_F(StageModuleTest, SceneCommandsReachEverySubscriberUntilUnsubscribed) {
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_EQ(first.size(), 1u);
     EXPECT_EQ(second.size(), 1u);
+}
+
+// The teaching hall: the test sends the child there; a game finished there (scene command 10, its subject)
+// finishes the subject's first daily task not done today, which also leaves the current list.
+TEST_F(StageModuleTest, AGameFinishedInTheTeachingHallFinishesADailyTask) {
+    auto me = Connect(10008);
+    EXPECT_FALSE(stage_->SendUserToScene(10008, 123));
+    ASSERT_TRUE(stage_->SendUserToScene(10008, PlayerDataModule::kTeachingHall));
+    EXPECT_EQ(Next(*me, 0x145A0C).subCommand, 100016u);
+    EXPECT_EQ(Sync(*me), 100016u);
+    int listed = 0;
+    Enter(*me, &listed);
+    EXPECT_EQ(Players(last_list_, listed), std::vector<int>{10002});
+    me->Send(0x125A08, 1);
+    Reader npcs(Next(*me, 0x145A08));
+    ASSERT_EQ(npcs.buffer.GetInt(), 3);
+    EXPECT_EQ(npcs.buffer.GetInt(), 1070);
+    Next(*me, 0x145A08);  // the task states
+
+    // 14001001 was done today when the session began; 14002001 long ago and is no current task.
+    me->Send(0x125700, 0);
+    Reader list(Next(*me, 0x145700));
+    const int tasks = list.buffer.GetInt();
+    for (int i = 0; i < tasks; ++i) {
+        list.buffer.GetInt();
+        const int params = list.buffer.GetInt();
+        for (int k = 0; k < 2 * params; ++k) list.buffer.GetInt();
+    }
+    const int done = list.buffer.GetInt();
+    std::map<int, int> history;
+    for (int i = 0; i < done; ++i) {
+        const int id = list.buffer.GetInt();
+        history[id] = list.buffer.GetInt();
+    }
+    EXPECT_GT(history[14001001], history[14002001]);
+
+    const struct {
+        std::uint32_t sub;
+        int subject;
+        int finished;  // 0: none
+    } cases[] = {{10, 1, 14001002}, {10, 1, 14001003}, {11, 1, 0}, {13, 1, 0}, {10, 2, 14002002},
+                 {10, 1, 14001004}, {10, 1, 0}, {10, 9, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finished);
+        me->Send(0x125A0D, c.sub, Ints({c.subject}) + (c.sub == 13 ? Ints({100, 1}) : std::string()));
+        if (c.finished != 0) {
+            const Frame finished = Next(*me, 0x145700);
+            EXPECT_EQ(finished.subCommand, 7u);
+            EXPECT_EQ(Body(finished).substr(0, 4), Ints({c.finished}));
+            const Frame removed = Next(*me, 0x145700);
+            EXPECT_EQ(removed.subCommand, 4u);
+            EXPECT_EQ(Body(removed), Ints({c.finished}));
+        }
+        EXPECT_EQ(Sync(*me), 100016u) << "nothing more came";
+    }
+    // Elsewhere the same command finishes nothing.
+    ASSERT_TRUE(stage_->SendUserToScene(10008, StageModule::kHub));
+    Next(*me, 0x145A0C);
+    me->Send(0x125A0D, 10, Ints({3}));
+    EXPECT_EQ(Sync(*me), 100006u);
+    const std::vector<std::string> records = Records();
+    EXPECT_NE(std::find(records.begin(), records.end(), "daily task 14002002 finished by 10008"), records.end());
 }
 
 TEST_F(StageModuleTest, TheTestSetsTheSceneAndFailsAQuery) {
