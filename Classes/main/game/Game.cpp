@@ -12,6 +12,8 @@
 #include "fable/FablePage.h"
 #include "game/ReleaseAfterPass.h"
 #include "magiccube/Module.h"
+#include "mathlogic/Module.h"
+#include "rozodor/RozOdorModule.h"
 #include "tolvane/Module.h"
 #include "util/AppSettings.h"
 #include "velta/Module.h"
@@ -59,7 +61,11 @@ std::vector<Game::ModuleRow> Game::BuiltInModules() {
         {"yuwen", LessonsFromLaunchText, false},
         {"math", LessonsFromLaunchText, false},
         {"english", LessonsFromLaunchText, false},
-        {"RozOdor", nullptr, false},       // mental arithmetic
+        {"RozOdor",  // mental arithmetic
+         [](GameState::IDelegate* parent, const std::string& param) -> NiPointer<GameState> {
+             return NiPointer<GameState>(new RozOdorModule(parent, param));
+         },
+         false},
         {"VevIzOdIzIdi",  // the quiz contest
          [](GameState::IDelegate* parent, const std::string& param) -> NiPointer<GameState> {
              return NiPointer<GameState>(new zldbp::Module(parent, param));
@@ -81,7 +87,11 @@ std::vector<Game::ModuleRow> Game::BuiltInModules() {
              return NiPointer<GameState>(new magiccube::Module(parent, param));
          },
          false},
-        {"MathLogic", nullptr, false},
+        {"MathLogic",
+         [](GameState::IDelegate* parent, const std::string& param) -> NiPointer<GameState> {
+             return NiPointer<GameState>(new mathlogic::Module(parent, param));
+         },
+         false},
     };
 }
 

@@ -37,7 +37,7 @@ const Strings kModuleNames = {"RudaDaZeZevu", "yuwen", "math", "english", "RozOd
 TEST_F(GameTest, TheModuleTableListsEveryModuleInOrderWithTheBuiltOnes) {
     // The modules that are part of this build have their factory in the table.
     const std::set<std::string> built = {"RudaDaZeZevu", "yuwen", "math", "english", "VevIzOdIzIdi", "Tolvane",
-                                         "Fable", "Velta", "MoFang"};
+                                         "Fable", "Velta", "MoFang", "RozOdor", "MathLogic"};
     Strings names;
     for (const Game::ModuleRow& row : game().GetModuleTable()) {
         names.push_back(row.name);
@@ -75,6 +75,7 @@ TEST_F(GameTest, EachNameOpensItsModuleWithTheWholeParameter) {
 TEST_F(GameTest, NamesThatOpenNothingLeaveTheCurrentModule) {
     Install("RozOdor");
     Install("Tolvane");
+    ASSERT_TRUE(game().SetModuleFactory("MathLogic", nullptr));
     game().ChangeStateByParam("Tolvane|1|2|3|4|5");
     FakeState* current = made;
     struct Case {
@@ -105,8 +106,10 @@ TEST_F(GameTest, AnAddedRowOpensAfterTheBuiltInOnesAndLeavesThemAsTheyAre) {
         return NiPointer<GameState>(state);
     };
     EXPECT_TRUE(game().AddModuleRow({"Own", make, false}));
+    ASSERT_TRUE(game().SetModuleFactory("MathLogic", nullptr));
     // A built-in name, or one added already, is refused: the table keeps its rows and their order.
     EXPECT_FALSE(game().AddModuleRow({"MoFang", make, false}));
+    EXPECT_FALSE(game().AddModuleRow({"MathLogic", make, false}));
     EXPECT_FALSE(game().AddModuleRow({"Own", make, true}));
     Strings names;
     for (const Game::ModuleRow& row : game().GetModuleTable()) {
@@ -128,6 +131,7 @@ TEST_F(GameTest, AnAddedRowOpensAfterTheBuiltInOnesAndLeavesThemAsTheyAre) {
 
 TEST_F(GameTest, ANameWhoseModuleIsNotBuiltSaysSo) {
     testsupport::SpewCapture spew;
+    ASSERT_TRUE(game().SetModuleFactory("MathLogic", nullptr));
     game().ChangeStateByParam("MathLogic|1|2|3|4|5");
     EXPECT_EQ(game().GetGameState(), nullptr);
     EXPECT_TRUE(Contains(spew.Texts(SPEW_MESSAGE), "module MathLogic is not part of this build"));

@@ -30,7 +30,7 @@ public:
     static constexpr const char* kTestKey = "TEST-EVENT-KEY";
 
     struct Request {
-        int type = -1;  // 0 interface service, 1 statistics service
+        int type = -1;  // 0 interface service, 1 statistics service, 2 the host's base API root
         std::string cmd;
         std::vector<std::pair<std::string, std::string>> parts;
         std::string problem;  // what was wrong with the request, "" when nothing
@@ -110,6 +110,11 @@ private:
                 r.type = root.second;
             }
         }
+        // Any other root is the host's base API, signed as the interface service.
+        if (start == std::string::npos && url.find("?json=") != std::string::npos) {
+            start = url.find("?json=") + 6;
+            r.type = 2;
+        }
         if (start == std::string::npos) {
             r.problem = "not an event-service URL";
             return r;
@@ -125,7 +130,7 @@ private:
         std::vector<std::string> members;
         for (const auto& m : tree) members.push_back(m.first);
         const std::vector<std::string> expected =
-            r.type == 0 ? std::vector<std::string>{"AppId", "Cmd", "UnixTime", "Ver", "Noce", "JsonParts", "SessionId", "SKey"}
+            r.type != 1 ? std::vector<std::string>{"AppId", "Cmd", "UnixTime", "Ver", "Noce", "JsonParts", "SessionId", "SKey"}
                         : std::vector<std::string>{"AppId", "Cmd", "UnixTime", "Ver", "Noce", "JsonParts", "SKey"};
         if (members != expected) r.problem = "members out of order";
         r.cmd = tree.get<std::string>("Cmd", "");
@@ -135,7 +140,7 @@ private:
         const std::string skey = tree.get<std::string>("SKey", "");
         // The service's own reckoning, with its copy of the key.
         const std::string signature =
-            r.type == 0 ? MD5Hex("Company=wkpn&Ver=1.0.0&Methord=MD5&AppID=" + appId + "&Cmd=" + r.cmd +
+            r.type != 1 ? MD5Hex("Company=wkpn&Ver=1.0.0&Methord=MD5&AppID=" + appId + "&Cmd=" + r.cmd +
                                  "&UnixTime=" + time + "&Noce=" + noce + "&AppKey=" + kTestKey +
                                  "&SessionId=" + tree.get<std::string>("SessionId", ""))
                         : MD5Hex("Methord=MD5&AppID=" + appId + "&Cmd=" + r.cmd + "&UnixTime=" + time + "&Noce=" +
