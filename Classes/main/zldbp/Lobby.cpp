@@ -73,7 +73,7 @@ PlayCount ReadPlayCount(const std::string& reply) {
     }
     const auto count = value.get_optional<int>("UserCount");
     if (!count) {
-        Warning("contest: a play-count reply without its count\n");
+        Warning("a play-count reply without its count\n");
         return PlayCount::kDropped;
     }
     return *count > 0 ? PlayCount::kEnter : PlayCount::kUsedUp;
