@@ -36,12 +36,12 @@ protected:
 };
 
 TEST_F(HostScriptTest, StartsFetchesTheConfigurationAndResumesASessionAgainstItsOwnDevserver) {
-    const HostRun run = RunHost({"--param", "RozOdor|10001|http://a.test/p.png|Tester|3", "--script",
+    const HostRun run = RunHost({"--param", "MathLogic|10001|http://a.test/p.png|Tester|3", "--script",
                              testsupport::SourcePath("tools/host/scripts/session.txt")},
                             scratch);
     EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
     EXPECT_EQ(MissingInOrder(run.lines, {"host: devserver at http://127.0.0.1:",
-                                         "host: start parameter \"RozOdor|10001|http://a.test/p.png|Tester|3\"",
+                                         "host: start parameter \"MathLogic|10001|http://a.test/p.png|Tester|3\"",
                                          "host: launching finished",
                                          "resolution: frame 1920x1080, design 1136x640, scale 1",
                                          "http: GET /mobile_loading.php 200 ",
@@ -56,9 +56,8 @@ TEST_F(HostScriptTest, StartsFetchesTheConfigurationAndResumesASessionAgainstIts
                                          "host: quit"}),
               "")
         << Joined(run.lines);
-    // The start parameter reached the core, which has no such module yet.
-    EXPECT_NE(run.errors.find("init param string : RozOdor|10001"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("module RozOdor is not part of this build"), std::string::npos);
+    // The start parameter reached the core, whose empty module there asks for nothing.
+    EXPECT_NE(run.errors.find("init param string : MathLogic|10001"), std::string::npos) << run.errors;
 }
 
 TEST_F(HostScriptTest, APortraitFrameGivesAPortraitDesign) {
