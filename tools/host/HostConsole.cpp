@@ -32,6 +32,7 @@
 #include "host/HostRecorder.h"
 #include "util/CoverLayer.h"
 #include "util/ModalAlertDialog.h"
+#include "vesk/Vesk.h"
 
 namespace desktop {
 
@@ -460,6 +461,12 @@ void Console::Run(const Line& line) {
             return usage("reachable N");
         }
         host::HostActivity::SetReachability(std::atoi(words[1].c_str()));
+    } else if (command == "seed") {
+        if (argc != 1 || words[1].empty() || words[1].size() > 9 ||
+            words[1].find_first_not_of("0123456789") != std::string::npos) {
+            return usage("seed N");
+        }
+        Vesk::SeedRandomEngines(static_cast<uint32_t>(std::atoi(words[1].c_str())));
     } else if (command == "window") {
         if (argc < 1) return usage("window NAME [ARGS]");
         const WindowRow* row = FindWindow(words[1]);

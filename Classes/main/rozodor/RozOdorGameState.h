@@ -22,10 +22,9 @@ public:
         ~IDelegate() = default;
     };
 
-    static constexpr const char* kNoSceneText = "the play scene is not part of this build";
-
     RozOdorGameState(GameState::IDelegate* parent, int grade, NiPointer<rozodor::ChallengeInfo> challenge,
                      IDelegate* module);
+    ~RozOdorGameState() override;
 
     void OnInit() override;
     void OnShutdown() override;
@@ -39,7 +38,10 @@ public:
     std::string GetMyAvatarUrl() override;
 
 private:
+    void ReleaseScene();
+
     int m_grade;
     NiPointer<rozodor::ChallengeInfo> m_challenge;
     IDelegate* m_module;
+    RozOdorGameScene* m_scene = nullptr;  // retained while the state shows it
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RozOdorTestKit.h"
+#include "rozodor/RozOdorGameScene.h"
 #include "SpewCapture.h"
 #include "engine/testing/Recorders.h"
 #include "engine/ui/widgets/PageView.h"
@@ -162,16 +163,18 @@ TEST_F(ArithmeticTest, TheModuleRoutesItsStatesAndPassesTheRestUp) {
     EXPECT_EQ(parent.calls.size(), 3u) << "its own names stay in the module";
 }
 
-TEST_F(ArithmeticTest, TheGameStateShowsNoSceneAndSaysSo) {
-    testsupport::SpewCapture spew;
+TEST_F(ArithmeticTest, TheGameStateShowsThePlaySceneAndLetsGoOfItWhenItEnds) {
     Launch("RozOdor|10001|a|b|2");
-    engine::Scene* before = engine::Director::getInstance()->getRunningScene();
     module->ChangeState("Game", 2, 0);
     engine::testing::runPasses(2);
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), before);
-    bool said = false;
-    for (const auto& e : spew.Entries()) said |= e.text.find(RozOdorGameState::kNoSceneText) != std::string::npos;
-    EXPECT_TRUE(said);
+    auto* play = dynamic_cast<RozOdorGameScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(play, nullptr);
+    play->retain();
+    module->ChangeState("SelectGrade", 2, 0);
+    // The old scene's back, had it still a way out, must reach no state that is gone.
+    play->onButtonClick(0);
+    EXPECT_NE(dynamic_cast<SelectGrade*>(module->GetChild()), nullptr);
+    play->release();
 }
 
 // ---- grade choice

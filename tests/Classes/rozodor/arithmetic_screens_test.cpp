@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "PlayTestKit.h"
+#include "RozOdorTestKit.h"
+#include "engine/testing/Recorders.h"
+#include "engine/ui/testing/UiTestKit.h"
 #include "engine/ui/widgets/ListView.h"
 #include "rozodor/GameData.h"
 #include "rozodor/ResultUI.h"
@@ -13,9 +15,17 @@
 
 namespace {
 
-using playtest::ShownText;
-using playtest::Strings;
 using rozodor::question_t;
+
+std::string ShownText(const std::string& selector) {
+    auto* text = dynamic_cast<engine::ui::Text*>(engine::testing::findNode(selector));
+    return text ? text->getString() : "<missing>";
+}
+
+// Sounds found through the search paths are recorded by their full path.
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
 
 std::string Reply(const std::string& value, int code = 1) {
     return "{\"ResultCode\":" + std::to_string(code) + ",\"ResultMessage\":\"\",\"Value\":" + value + "}";
@@ -80,7 +90,7 @@ struct ResultSide : rozodor::ResultUI::IDelegate {
     std::vector<int> exits;
 };
 
-class ResultScreenTest : public playtest::PlayFixture {
+class ResultScreenTest : public rozodortest::RozOdorFixture {
 protected:
     rozodor::ResultUI* Show() {
         rozodor::ResultUI* ui = rozodor::ResultUI::create(&side);
@@ -89,6 +99,7 @@ protected:
         return ui;
     }
     ResultSide side;
+    engine::testing::SoundRecorder sounds;
 };
 
 TEST_F(ResultScreenTest, TheResultPicksLayoutAndSoundAndShowsBothSides) {
@@ -104,7 +115,7 @@ TEST_F(ResultScreenTest, TheResultPicksLayoutAndSoundAndShowsBothSides) {
         rozodor::ResultUI* ui = Show();
         EXPECT_EQ(ShownText("Text_title"), c.title);
         ASSERT_EQ(sounds.records().size(), 1u);
-        EXPECT_TRUE(playtest::EndsWith(sounds.records()[0], c.sound)) << sounds.records()[0];
+        EXPECT_TRUE(EndsWith(sounds.records()[0], c.sound)) << sounds.records()[0];
         EXPECT_EQ(ShownText("my/Text_1"), "测试同学");
         EXPECT_EQ(ShownText("my/Text_2"), "800");
         EXPECT_EQ(ShownText("my/Text_3"), "41");
