@@ -35,21 +35,9 @@ T* Find(engine::Node* root, const std::string& path) {
 
 }  // namespace
 
-void CardPage::BaseUI::OnBack() {}
-
 CardPage::CardPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath,
                    int rid, std::string userId)
-    : GameState(parent), m_entry(entry), m_pakPath(std::move(pakPath)), m_rid(rid), m_userId(std::move(userId)) {
-    m_root = m_pakPath + "/" + (m_entry ? ActivityFiles::Text(*m_entry, "dir", "cards") : std::string()) + "/";
-}
-
-CardPage::~CardPage() {
-    if (m_scene) {
-        m_scene->release();
-    }
-}
-
-bool CardPage::IsSecondGeneration() const { return m_entry && m_entry->find("version") != m_entry->not_found(); }
+    : ScreenActivityPage(parent, entry, std::move(pakPath), rid, std::move(userId), "cards") {}
 
 std::vector<CardPage::info_t> CardPage::ReadCards() const {
     std::vector<info_t> cards;
@@ -92,40 +80,10 @@ std::vector<CardPage::info_t> CardPage::ReadCards() const {
 
 void CardPage::OnInit() {
     GameState::OnInit();
-    m_scene = IsSecondGeneration() ? UI2::CreateScene(this, m_ui) : UI::CreateScene(this, m_ui);
-    m_scene->retain();
-    if (m_delegate) {
-        m_delegate->ChangeScene(m_scene, 0);
-    }
+    ShowScene(IsSecondGeneration() ? UI2::CreateScene(this, m_ui) : UI::CreateScene(this, m_ui));
 }
 
-void CardPage::OnShutdown() {
-    if (m_ui) {
-        m_ui->Forget();
-        m_ui = nullptr;
-    }
-    GameState::OnShutdown();
-}
-
-void CardPage::OnAction(const std::string& name) {
-    if (name != "key_back" || m_backRequested) {
-        return;
-    }
-    m_backRequested = true;
-    if (m_ui) {
-        m_ui->OnBack();
-    } else {
-        Back();
-    }
-}
-
-void CardPage::SendStarCount() {
-    m_stars = 3;
-    HttpRequestUtil::Instance()->Req(TolvaneUrl + "/IOS/NewQRLMReadUserStarAdd?rid=" +
-                                         Vesk::UrlEncodeComponent(Vesk::MakeNumberString(m_rid)) + "&userid=" +
-                                         Vesk::UrlEncodeComponent(m_userId) + "&typeid=3&star=3",
-                                     nullptr);
-}
+void CardPage::SendStarCount() { SendStar(3); }
 
 void CardPage::Back() {
     if (m_delegate) {

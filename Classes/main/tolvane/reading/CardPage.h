@@ -5,7 +5,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include "game/GameState.h"
+#include "tolvane/reading/ActivityPage.h"
 #include "util/CUtlVector.h"
 #include "util/SoundConfigUtil.h"
 #include "util/SwallowTouchLayerColor.h"
@@ -19,7 +19,7 @@ namespace reading {
 
 // The word cards of a picture book: at most three words with their pictures and readings; the card star
 // once every card was shown (first generation) or every page's letter pieces were placed (second).
-class CardPage : public GameState {
+class CardPage : public ScreenActivityPage {
 public:
     struct info_t {
         std::string title;
@@ -27,16 +27,6 @@ public:
         std::string img;
         std::vector<std::string> letterImages;
         std::vector<std::string> letterSounds;
-    };
-
-    class BaseUI : public SwallowTouchLayerColor {
-    public:
-        virtual void OnBack();
-        // The page went first: the screen and its windows act on nothing.
-        virtual void Forget() {}
-
-    protected:
-        BaseUI() = default;
     };
 
     class UI;
@@ -47,32 +37,15 @@ public:
 
     CardPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath, int rid,
              std::string userId);
-    ~CardPage() override;
 
     void OnInit() override;
-    void OnShutdown() override;
-    void OnAction(const std::string& name) override;
 
     void SendStarCount();
-    void Back();
+    void Back() override;
 
     // The cards of the entry's "list": at most three, at most three letters each (second generation); every
     // file through the package path rule (a refused one reads "").
     std::vector<info_t> ReadCards() const;
-    bool IsSecondGeneration() const;
-    int GetStars() const { return m_stars; }
-    BaseUI* GetUI() const { return m_ui; }
-
-private:
-    const boost::property_tree::ptree* m_entry;  // owned by the hub
-    std::string m_pakPath;
-    int m_rid;
-    std::string m_userId;
-    std::string m_root;
-    int m_stars = 0;
-    bool m_backRequested = false;
-    engine::Scene* m_scene = nullptr;  // retained
-    BaseUI* m_ui = nullptr;
 };
 
 // First generation: a row of word tabs above one large card that slides in and is read aloud.

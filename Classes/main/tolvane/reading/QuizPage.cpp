@@ -44,21 +44,9 @@ void Show(engine::Node* root, const std::string& path, bool visible) {
 
 }  // namespace
 
-void QuizPage::BaseUI::OnBack() {}
-
 QuizPage::QuizPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath,
                    int rid, std::string userId)
-    : GameState(parent), m_entry(entry), m_pakPath(std::move(pakPath)), m_rid(rid), m_userId(std::move(userId)) {
-    m_root = m_pakPath + "/" + (m_entry ? ActivityFiles::Text(*m_entry, "dir", "quiz") : std::string()) + "/";
-}
-
-QuizPage::~QuizPage() {
-    if (m_scene) {
-        m_scene->release();
-    }
-}
-
-bool QuizPage::IsSecondGeneration() const { return m_entry && m_entry->find("version") != m_entry->not_found(); }
+    : ScreenActivityPage(parent, entry, std::move(pakPath), rid, std::move(userId), "quiz") {}
 
 std::vector<QuizPage::info_t> QuizPage::ReadQuestions() const {
     std::vector<info_t> questions;
@@ -99,40 +87,10 @@ std::vector<QuizPage::info_t> QuizPage::ReadQuestions() const {
 
 void QuizPage::OnInit() {
     GameState::OnInit();
-    m_scene = IsSecondGeneration() ? UI2::CreateScene(this, m_ui) : UI::CreateScene(this, m_ui);
-    m_scene->retain();
-    if (m_delegate) {
-        m_delegate->ChangeScene(m_scene, 0);
-    }
+    ShowScene(IsSecondGeneration() ? UI2::CreateScene(this, m_ui) : UI::CreateScene(this, m_ui));
 }
 
-void QuizPage::OnShutdown() {
-    if (m_ui) {
-        m_ui->Forget();
-        m_ui = nullptr;
-    }
-    GameState::OnShutdown();
-}
-
-void QuizPage::OnAction(const std::string& name) {
-    if (name != "key_back" || m_backRequested) {
-        return;
-    }
-    m_backRequested = true;
-    if (m_ui) {
-        m_ui->OnBack();
-    } else {
-        Back();
-    }
-}
-
-void QuizPage::SendStarCount() {
-    m_stars = 3;
-    HttpRequestUtil::Instance()->Req(TolvaneUrl + "/IOS/NewQRLMReadUserStarAdd?rid=" +
-                                         Vesk::UrlEncodeComponent(Vesk::MakeNumberString(m_rid)) + "&userid=" +
-                                         Vesk::UrlEncodeComponent(m_userId) + "&typeid=2&star=3",
-                                     nullptr);
-}
+void QuizPage::SendStarCount() { SendStar(2); }
 
 void QuizPage::Back() {
     if (m_delegate) {

@@ -5,7 +5,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include "game/GameState.h"
+#include "tolvane/reading/ActivityPage.h"
 #include "util/CUtlVector.h"
 #include "util/SoundConfigUtil.h"
 #include "util/SwallowTouchLayerColor.h"
@@ -22,7 +22,7 @@ namespace reading {
 
 // The quiz of a picture book: at most three questions read aloud, each with up to four picture options; a
 // right answer earns a star on the bar, and the last one the quiz star.
-class QuizPage : public GameState {
+class QuizPage : public ScreenActivityPage {
 public:
     struct info_t {
         std::string question;
@@ -31,16 +31,6 @@ public:
         std::vector<std::string> images;
         std::vector<std::string> sounds;
         std::vector<std::string> texts;
-    };
-
-    class BaseUI : public SwallowTouchLayerColor {
-    public:
-        virtual void OnBack();
-        // The page went first: the screen and its windows act on nothing.
-        virtual void Forget() {}
-
-    protected:
-        BaseUI() = default;
     };
 
     class UI;
@@ -53,34 +43,16 @@ public:
 
     QuizPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath, int rid,
              std::string userId);
-    ~QuizPage() override;
 
     void OnInit() override;
-    void OnShutdown() override;
-    void OnAction(const std::string& name) override;
 
     void SendStarCount();
-    void Back();
+    void Back() override;
     void Next();
 
     // The questions of the entry's "list": at most three, at most four options each; every file through
     // the package path rule (a refused one reads "").
     std::vector<info_t> ReadQuestions() const;
-    bool IsSecondGeneration() const;
-    const std::string& GetRoot() const { return m_root; }
-    int GetStars() const { return m_stars; }
-    BaseUI* GetUI() const { return m_ui; }
-
-private:
-    const boost::property_tree::ptree* m_entry;  // owned by the hub
-    std::string m_pakPath;
-    int m_rid;
-    std::string m_userId;
-    std::string m_root;
-    int m_stars = 0;
-    bool m_backRequested = false;
-    engine::Scene* m_scene = nullptr;  // retained
-    BaseUI* m_ui = nullptr;
 };
 
 // First generation.

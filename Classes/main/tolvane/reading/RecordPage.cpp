@@ -69,21 +69,8 @@ bool Number(const boost::property_tree::ptree& tree, const char* key, double& va
 
 RecordPage::RecordPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath,
                        int rid, std::string userId, std::string shareUrl, int stars)
-    : GameState(parent),
-      m_entry(entry),
-      m_pakPath(std::move(pakPath)),
-      m_rid(rid),
-      m_userId(std::move(userId)),
-      m_shareUrl(std::move(shareUrl)),
-      m_stars(stars) {
-    m_root = m_pakPath + "/" + (m_entry ? ActivityFiles::Text(*m_entry, "dir", "recording") : std::string()) + "/";
-}
-
-RecordPage::~RecordPage() {
-    if (m_scene) {
-        m_scene->release();
-    }
-}
+    : ActivityPage(parent, entry, std::move(pakPath), rid, std::move(userId), "recording", stars),
+      m_shareUrl(std::move(shareUrl)) {}
 
 RecordPage* RecordPage::GetLivePage() { return LiveSlot(); }
 
@@ -132,11 +119,7 @@ void RecordPage::OnInit() {
     GameState::OnInit();
     LiveSlot() = this;
     g_OnUploadFile = &OnUploadFile;
-    m_scene = engine::Scene::create();
-    m_scene->retain();
-    if (m_delegate) {
-        m_delegate->ChangeScene(m_scene, 0);
-    }
+    ShowScene(engine::Scene::create());
     ReqData();
 }
 
@@ -380,11 +363,8 @@ void RecordPage::UploadStar() {
     if (m_stars != 0 || m_starSent || GetRecordState() != 1) {
         return;
     }
-    m_stars = 3;
     m_starSent = true;
-    HttpRequestUtil::Instance()->Req(TolvaneUrl + "/IOS/NewQRLMReadUserStarAdd?rid=" + Enc(Number(m_rid)) +
-                                         "&userid=" + Enc(m_userId) + "&typeid=4&star=3",
-                                     nullptr);
+    SendStar(4);
 }
 
 // ---- opening ----

@@ -5,7 +5,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include "game/GameState.h"
+#include "tolvane/reading/ActivityPage.h"
 #include "util/CUtlVector.h"
 #include "util/FileManager.h"
 #include "util/HttpLoadingUI.h"
@@ -23,7 +23,7 @@ namespace reading {
 // The read-aloud activity of a picture book: the host records the child reading each page, the take is kept
 // on the device, uploaded by the host and its address posted to the reading service; the recording star
 // once every page has an uploaded take. Earlier takes are fetched for playing back.
-class RecordPage : public GameState,
+class RecordPage : public ActivityPage,
                    public HttpLoadingUI::IDelegate,
                    public tsly::FileManager::ICallback,
                    public MessageBoxUtil::IDelegate,
@@ -78,7 +78,6 @@ public:
 
     RecordPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath, int rid,
                std::string userId, std::string shareUrl, int stars);
-    ~RecordPage() override;
 
     void OnInit() override;
     void OnShutdown() override;
@@ -143,7 +142,6 @@ public:
 
     CUtlVector<record_info>& GetRecords() { return m_records; }
     const CUtlVector<record_info>& GetRecords() const { return m_records; }
-    int GetStars() const { return m_stars; }
     bool IsUploadAll() const { return m_uploadAll; }
     bool IsCompleteAtEntry() const { return m_completeAtEntry; }
     RecordUI* GetRecordUI() const { return m_recordUI; }
@@ -152,10 +150,6 @@ public:
     void SetScreen(IScreen* screen);
     void RemoveScreen(IScreen* screen);
     IScreen* GetScreen() const { return m_screen; }
-    engine::Scene* GetScene() const { return m_scene; }
-    const std::string& GetRoot() const { return m_root; }
-    const boost::property_tree::ptree* GetEntry() const { return m_entry; }
-    const std::string& GetPakPath() const { return m_pakPath; }
 
 private:
     // Where the upload timer runs: the recording screen, or the scene before there is one.
@@ -164,19 +158,12 @@ private:
     void UnscheduleTimeout();
     void ShowScreen(int mode);
 
-    const boost::property_tree::ptree* m_entry;  // owned by the hub
-    std::string m_pakPath;
-    int m_rid;
-    std::string m_userId;
     std::string m_shareUrl;
-    int m_stars;
-    std::string m_root;
     CUtlVector<record_info> m_records;
     bool m_uploadAll = false;
     bool m_completeAtEntry = false;
     int m_loadingPos = 0;
     float m_percent = 0.0f;
-    engine::Scene* m_scene = nullptr;  // retained
     RecordUI* m_recordUI = nullptr;
     IScreen* m_screen = nullptr;  // the recording screen, or a window set in its place
     EnterUI* m_enterUI = nullptr;

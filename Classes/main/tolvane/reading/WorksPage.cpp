@@ -16,28 +16,12 @@ namespace reading {
 
 WorksPage::WorksPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath,
                      int rid, std::string userId, std::string shareUrl)
-    : GameState(parent),
-      m_entry(entry),
-      m_pakPath(std::move(pakPath)),
-      m_rid(rid),
-      m_userId(std::move(userId)),
-      m_shareUrl(std::move(shareUrl)) {
-    m_root = m_pakPath + "/" + (m_entry ? ActivityFiles::Text(*m_entry, "dir", "works") : std::string()) + "/";
-}
-
-WorksPage::~WorksPage() {
-    if (m_scene) {
-        m_scene->release();
-    }
-}
+    : ActivityPage(parent, entry, std::move(pakPath), rid, std::move(userId), "works"),
+      m_shareUrl(std::move(shareUrl)) {}
 
 void WorksPage::OnInit() {
     GameState::OnInit();
-    m_scene = UI::CreateScene(this, m_ui);
-    m_scene->retain();
-    if (m_delegate) {
-        m_delegate->ChangeScene(m_scene, 0);
-    }
+    ShowScene(UI::CreateScene(this, m_ui));
     ReqData();
 }
 

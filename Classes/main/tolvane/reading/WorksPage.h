@@ -4,7 +4,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include "game/GameState.h"
+#include "tolvane/reading/ActivityPage.h"
 #include "util/CUtlVector.h"
 #include "util/FileManager.h"
 #include "util/HttpLoadingUI.h"
@@ -19,7 +19,7 @@ namespace reading {
 
 // The child's read-aloud takes of a picture book, page by page with a strip of thumbnails; turning to a
 // page plays its take. No state opens it.
-class WorksPage : public GameState, public HttpLoadingUI::IDelegate, public tsly::FileManager::ICallback {
+class WorksPage : public ActivityPage, public HttpLoadingUI::IDelegate, public tsly::FileManager::ICallback {
 public:
     struct audio_info {
         int id = 0;
@@ -32,7 +32,6 @@ public:
 
     WorksPage(GameState::IDelegate* parent, const boost::property_tree::ptree* entry, std::string pakPath, int rid,
               std::string userId, std::string shareUrl);
-    ~WorksPage() override;
 
     void OnInit() override;
     void OnShutdown() override;
@@ -46,24 +45,15 @@ public:
                        const std::string& errorText) override;
 
     const CUtlVector<audio_info>& GetTakes() const { return m_takes; }
-    const boost::property_tree::ptree* GetEntry() const { return m_entry; }
-    const std::string& GetPakPath() const { return m_pakPath; }
     const std::string& GetShareUrl() const { return m_shareUrl; }
     UI* GetUI() const { return m_ui; }
-    engine::Scene* GetScene() const { return m_scene; }
 
 private:
     void ReqData();
     void LoadAudioFile();
     void LoadingAudio();
 
-    const boost::property_tree::ptree* m_entry;
-    std::string m_pakPath;
-    int m_rid;
-    std::string m_userId;
     std::string m_shareUrl;
-    std::string m_root;
-    engine::Scene* m_scene = nullptr;  // retained
     UI* m_ui = nullptr;
     CUtlVector<audio_info> m_takes;
     int m_index = 0;
