@@ -30,6 +30,12 @@ void HostOnline::OnInit() {
     FetchServerConfig();
 }
 
+void HostOnline::OnAction(const std::string& name) {
+    if (GameState* step = GetCurrentStep()) {
+        step->OnAction(name);
+    }
+}
+
 void HostOnline::OnConnected() {
     Output::Say("online: connected");
     auto* login = dynamic_cast<Login*>(GetCurrentStep());
