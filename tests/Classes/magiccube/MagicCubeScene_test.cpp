@@ -318,14 +318,14 @@ TEST_F(MagicCubeSceneTest, AViewThatGoesBeforeItsWindowsLeavesThemSilent) {
     runPasses(3);  // the picture's download ends with nobody waiting for it
 }
 
-// The walk maps of both rooms follow their plan, and each answer area of the room's row is open floor.
+// The walk maps of the rooms follow their plan, and each answer area of the room's row is open floor.
 TEST(MagicCubeRooms, TheAnswerAreasAreOpenFloor) {
     engine::testing::EngineScope engine;
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(testsupport::SourcePath(""));
     engine::FileUtils::getInstance()->setSearchPaths({"res"});
     ResourceUtil::setFileNamePath("res/");
     GameConfigUtil::Init();
-    for (int sid : {100013, 100007}) {
+    for (int sid : {100013, 100007, 100015}) {
         SCOPED_TRACE(sid);
         engine::FileUtils::getInstance()->setSearchPaths({"res/stage/" + std::to_string(sid)});
         NiPointer<stage::Map> map = new stage::Map;
