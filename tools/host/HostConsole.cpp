@@ -38,7 +38,9 @@ namespace desktop {
 
 namespace {
 
-constexpr double kDefaultWaitForSeconds = 10.0;
+// A wait ends as soon as its text shows; the limit only has to outlast a loaded machine (sanitizers,
+// parallel test runs), so it is generous.
+constexpr double kDefaultWaitForSeconds = 30.0;
 // How long drag-onto keeps the finger still on its target before lifting it.
 constexpr double kDragRestSeconds = 0.2;
 
