@@ -134,9 +134,10 @@ const Account* AccountStore::FindBySiteId(const std::string& siteId) const {
     return nullptr;
 }
 
-std::string EncodeSchoolRecord(const Account& a) {
+std::string EncodeSchoolRecord(const Account& a, const std::string& root) {
     const std::string items[] = {"1", std::to_string(a.userId), a.name, "x", "x", "x",
-                                 a.site.school, a.site.grade, a.site.className, a.avatarUrl};
+                                 a.site.school, a.site.grade, a.site.className,
+                                 a.avatarUrl.empty() ? std::string() : root + a.avatarUrl};
     std::string record;
     for (int i = 0; i < a.site.items && i < 10; ++i) {
         if (i > 0) record += "|";

@@ -105,7 +105,7 @@ void EncodeTasks(const Account& account, const Account::Pairs& history, CUtlBuff
 void EncodeTitles(const Account& account, CUtlBuffer& out);
 void EncodeAchievements(const Account& account, CUtlBuffer& out);
 // The school record as the interface service answers it: "1|<uid>|<name>|x|x|x|<school>|<grade>|<class>|<avatar
-// url>", cut to the account's number of items.
-std::string EncodeSchoolRecord(const Account& account);
+// url>", cut to the account's number of items; the picture's address is below root.
+std::string EncodeSchoolRecord(const Account& account, const std::string& root);
 
 }  // namespace devserver

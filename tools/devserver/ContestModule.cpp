@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kReqLobby = 0x305001;
 constexpr std::uint32_t kReqTable = 0x305002;
+constexpr std::uint32_t kReqSeat = 0x305003;
 constexpr std::uint32_t kReplyLobby = 0x145001;
 constexpr std::uint32_t kReplyTable = 0x145002;
 constexpr std::uint32_t kEnterRoom = 1;
@@ -62,6 +63,9 @@ bool ContestModule::Install(Registry& registry, std::string& error) {
     } else if (!Load(text, error)) {
         return false;
     }
+    if (!tables_.Load(*server_, error)) {
+        return false;
+    }
     if (delayOverride_ >= 0) {
         noticeDelayMs_ = delayOverride_;
     }
@@ -69,6 +73,7 @@ bool ContestModule::Install(Registry& registry, std::string& error) {
     registry.OnDisconnect([this](Connection& c) { connections_.erase(c.Id()); }, kContestSocket);
     registry.OnPacket(kReqLobby, [this](Connection& c, Packet& packet) { Lobby(c, packet); }, kContestSocket);
     registry.OnPacket(kReqTable, [this](Connection& c, Packet& packet) { Table(c, packet); }, kContestSocket);
+    registry.OnPacket(kReqSeat, [this](Connection& c, Packet& packet) { tables_.OnPacket(c, packet); }, kContestSocket);
     return true;
 }
 
@@ -134,6 +139,9 @@ void ContestModule::Table(Connection& connection, Packet& packet) {
     connection.Send(reply);
     server_->Record(seated ? "contest: " + Who(connection) + " seated in room " + std::to_string(state.room)
                            : "contest: room " + std::to_string(state.room) + " is full for " + Who(connection));
+    if (seated) {
+        tables_.Seat(connection, state.room);
+    }
 }
 
 bool ContestModule::Elsewhere() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ContestTable.h"
 #include "Module.h"
 
 namespace devserver {
@@ -20,7 +21,7 @@ class Server;
 // when that room is full. A session's first player-count request sets off, after the file's delay, the
 // winner notices it lists (0x145001/6 kind 1), a robot's among them. Elsewhere tells every contest
 // connection that its account signed in on another device (0x145001/10000). Each step is recorded as
-// "contest ...".
+// "contest ...". A seated child plays at a table of its own (ContestTables: data/contest/tables.json).
 class ContestModule : public Module {
 public:
     static constexpr const char* kFile = "contest/rooms.json";
@@ -48,6 +49,8 @@ public:
     // Before Start: the winner notices' delay, whatever the file says (tests).
     void SetNoticeDelay(std::chrono::milliseconds delay) { delayOverride_ = static_cast<int>(delay.count()); }
     const std::map<int, Room>& Rooms() const { return rooms_; }
+    // The tables; their times may be set before Start.
+    ContestTables& Tables() { return tables_; }
 
 private:
     bool Load(const std::string& text, std::string& error);
@@ -56,6 +59,7 @@ private:
     std::string Who(Connection& connection) const;
 
     Server* server_ = nullptr;
+    ContestTables tables_;
     std::map<int, Room> rooms_;
     std::vector<Winner> winners_;
     int noticeDelayMs_ = 2000;

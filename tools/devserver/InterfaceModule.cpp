@@ -254,19 +254,20 @@ bool InterfaceModule::Install(Registry& registry, std::string& error) {
     }
     registry.Get(
         "/GameGroupInterface/FindUserInfoByID\\.ashx",
-        [this](const httplib::Request& request, httplib::Response& response) {
+        [this, &server](const httplib::Request& request, httplib::Response& response) {
             const std::string siteId = request.get_param_value("userid");
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 userInfoRequests_.push_back(siteId);
             }
             const Account* account = accounts_.FindBySiteId(siteId);
-            // The contest's marquee asks by the user id of a winner.
+            // The contest asks by user id: the marquee for a winner, the table for a player.
             if (!account && !siteId.empty() && siteId.size() <= 9 &&
                 siteId.find_first_not_of("0123456789") == std::string::npos) {
                 account = accounts_.Find(std::stoi(siteId));
             }
-            response.set_content(account ? EncodeSchoolRecord(*account) : std::string(), "text/plain; charset=utf-8");
+            response.set_content(account ? EncodeSchoolRecord(*account, server.BaseUrl()) : std::string(),
+                                 "text/plain; charset=utf-8");
         },
         "GameGroupInterface/FindUserInfoByID.ashx?userid=<site id or user id>");
     registry.Get(

@@ -1,6 +1,6 @@
 // The contest module against the in-process devserver over loopback, through its own network manager and
 // the desktop socket helper: the configuration, the contest's socket, the sign-in by user id with a role
-// created, the lobby, the play count and a room with its seat.
+// created, the lobby, the play count and a room with its seat; then a whole table to its results.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "../../Classes/login/LoginTestKit.h"
+#include "ContestModule.h"
 #include "EventServiceModule.h"
 #include "Server.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Scheduler.h"
+#include "engine/ui/widgets/ListView.h"
 #include "engine/ui/widgets/Text.h"
 #include "game/Game.h"
 #include "host/AndroidDialog.h"
@@ -55,6 +57,8 @@ protected:
         host::EngineJavaHelper::Clear();
         host::EngineJavaHelper::Register();
         engine::android::registerNatives();
+        // The table starts soon; its game is long enough for any machine.
+        server_.Find<devserver::ContestModule>()->Tables().SetTimes(200, 120);
         server_.SetRecordHook([this](const std::string& text) {
             std::lock_guard<std::mutex> lock(mutex_);
             records_.push_back(text);
@@ -109,6 +113,38 @@ protected:
     }
 
     std::mutex mutex_;
+    // Signs in as the pupil and takes a seat in the room; true once the table is the module's step.
+    bool SitDown(int room) {
+        module_ = new zldbp::Module(&parent_, "VevIzOdIzIdi|10002|a.png|李小红|6");
+        module_->OnInit();
+        if (!PumpUntil([&] { return dynamic_cast<zldbp::Lobby*>(module_->GetCurrentStep()) != nullptr; })) return false;
+        auto* lobby = dynamic_cast<zldbp::Lobby*>(module_->GetCurrentStep());
+        if (!PumpUntil([&] { return lobby->GetScreen()->GetNodeByRoomId(room) != nullptr; })) return false;
+        lobby->GetScreen()->OnRoomButtonClick(lobby->GetScreen()->GetNodeByRoomId(room)->getChildByName("Button_2"));
+        return PumpUntil([&] { return dynamic_cast<zldbp::Table*>(module_->GetCurrentStep()) != nullptr; });
+    }
+    zldbp::Table* CurrentTable() const { return dynamic_cast<zldbp::Table*>(module_->GetCurrentStep()); }
+    std::string Shown(const char* path) const {
+        zldbp::Table* table = CurrentTable();
+        auto* text = table && table->GetScreen()
+                         ? dynamic_cast<engine::ui::Text*>(engine::testing::findNode(path, table->GetScreen()))
+                         : nullptr;
+        return text ? text->getString() : "";
+    }
+    // Taps the answer button showing the text; false when none shows it.
+    bool Answer(const std::string& text) {
+        zldbp::Table* table = CurrentTable();
+        for (const char* name : {"Button_1", "Button_2", "Button_3", "Button_4"}) {
+            engine::Node* button = engine::testing::findNode(name, table->GetScreen());
+            auto* label = button ? dynamic_cast<engine::ui::Text*>(button->getChildByName("Text")) : nullptr;
+            if (label && button->isVisible() && label->getString() == text) {
+                table->GetScreen()->OnOptionClick(button);
+                return true;
+            }
+        }
+        return false;
+    }
+
     Strings records_;
     devserver::Server server_;
     Parent parent_;
@@ -137,6 +173,48 @@ TEST_F(ContestLoopbackTest, SignsInOnTheContestsSocketThenEntersARoomAndIsSeated
     EXPECT_TRUE(Recorded("contest: room 601 entered by 10002"));
     ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<zldbp::Table*>(module_->GetCurrentStep()) != nullptr; }));
     EXPECT_EQ(module_->GetLastRoom(), 601);
+    EXPECT_TRUE(parent_.calls.empty()) << "nothing left the contest";
+}
+
+TEST_F(ContestLoopbackTest, AWholeTableWithAWrongAnswerToItsResults) {
+    ASSERT_TRUE(SitDown(601));
+    ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: table of 10002 in room 601: 4 seats, 6 questions"); }));
+    zldbp::Table* table = CurrentTable();
+    ASSERT_TRUE(PumpUntil([&] { return table->GetState() == 1 && table->GetQuestions().size() == 6u; }));
+    ASSERT_TRUE(PumpUntil([&] { return Shown("Text_4") == "12 × 3 = ?"; }));
+    EXPECT_EQ(table->GetSeats().size(), 4u);
+    ASSERT_NE(table->GetSeat("01"), nullptr);
+    EXPECT_EQ(table->GetSeat("01")->GetName(), "小熊猫");
+    ASSERT_TRUE(PumpUntil([&] { return table->GetSeat("10004")->GetName() == "陈静"; })) << "looked up";
+    EXPECT_NE(table->GetSeat("10004")->GetAvatar().find("/avatar/10004.png"), std::string::npos);
+
+    ASSERT_TRUE(Answer("34"));
+    ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: answer of 10002 to question 1 wrong"); }));
+    ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: question 2 to 10002"); })) << "after the penalty";
+    // The rest right, by what the screen shows.
+    const std::vector<std::pair<std::string, std::string>> rights = {
+        {"Node_1/Text_6", "1个"}, {"Button_12/Text_6_0", "小猫"}, {"Text_4", "28"}, {"Text_4", "42"}, {"Node_1/Text_6", "梨"}};
+    const Strings shown = {"数一数：图中有几个苹果？", "听一听，这是什么动物的叫声？", "4 × 7 = ?", "25+17 = ?", "这是什么水果？"};
+    for (std::size_t i = 0; i < rights.size(); ++i) {
+        ASSERT_TRUE(PumpUntil([&] { return Shown(rights[i].first.c_str()) == shown[i]; })) << shown[i];
+        ASSERT_TRUE(Answer(rights[i].second)) << shown[i];
+        ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: answer of 10002 to question " + std::to_string(i + 2) + " right"); }));
+    }
+    EXPECT_EQ(table->GetStreak(), 5);
+    ASSERT_TRUE(PumpUntil([&] { return engine::testing::findNode("zhili_jiesuan") != nullptr; })) << "the results";
+    auto* list = dynamic_cast<engine::ui::ListView*>(engine::testing::findNode("zhili_jiesuan/ListView_1"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getItems().size(), 4u) << "the four players, who stayed or left";
+    EXPECT_TRUE(PumpUntil([&] {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& r : records_) {
+            if (r.rfind("contest: table of 10002 ended: 10002 50", 0) == 0) return true;
+        }
+        return false;
+    })) << "the child's five right answers";
+    ASSERT_TRUE(engine::testing::tap("zhili_jiesuan/Button_1"));
+    ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: 10002 left the table in room 601"); }));
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<zldbp::Lobby*>(module_->GetCurrentStep()) != nullptr; }));
     EXPECT_TRUE(parent_.calls.empty()) << "nothing left the contest";
 }
 

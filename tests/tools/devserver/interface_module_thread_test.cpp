@@ -135,12 +135,12 @@ TEST(InterfaceServiceTest, SchoolRecordsBySiteId) {
     httplib::Client client(kLoopbackHost, server.HttpPort());
     const struct {
         const char* query;
-        const char* record;
+        std::string record;
     } cases[] = {
-        {"yg%2610003", "1|10003|张伟|x|x|x|阳光小学|3|2班|avatar/10003.png"},
+        {"yg%2610003", "1|10003|张伟|x|x|x|阳光小学|3|2班|" + server.BaseUrl() + "avatar/10003.png"},
         {"yg10002", "1|10002|李小红|x|x|x|阳光小学|3|2班"},
         {"yg&10003", ""},  // a bare "&" ends the value
-        {"10003", "1|10003|张伟|x|x|x|阳光小学|3|2班|avatar/10003.png"},  // by user id too (the contest's marquee)
+        {"10003", "1|10003|张伟|x|x|x|阳光小学|3|2班|" + server.BaseUrl() + "avatar/10003.png"},  // by user id too
         {"99999", ""},
         {"", ""},
     };

@@ -135,7 +135,7 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
     for (std::uint32_t opcode : {0x126501u, 0x126502u}) {
         EXPECT_EQ(owners[opcode], "dungeon") << std::hex << opcode;
     }
-    for (std::uint32_t opcode : {0x305001u, 0x305002u}) {
+    for (std::uint32_t opcode : {0x305001u, 0x305002u, 0x305003u}) {
         EXPECT_EQ(owners[opcode], "contest") << std::hex << opcode;
     }
     for (const OpcodeInfo& info : server_.Opcodes()) {
@@ -144,7 +144,7 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
         const SocketSet expected = both ? kBothSockets : info.module == "contest" ? kContestSocket : kGameSocket;
         EXPECT_EQ(info.sockets, expected) << std::hex << info.opcode;
     }
-    EXPECT_EQ(owners.size(), 28u);
+    EXPECT_EQ(owners.size(), 29u);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
