@@ -372,7 +372,7 @@ TEST_F(HostScriptTest, TheReadingModulesDayActivityOpensTheBookAndLeavesWithIt) 
 
 namespace {
 
-TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsTheReadingModuleThenTheVideoLibrary) {
+TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsTheReadingModuleTheVideoLibraryThenTheContest) {
     // The library's videos play to their ends in real time: the road takes longer than one module's script.
     constexpr int kRoadSeconds = 240;
     const HostRun run = RunHost({"--param", "RudaDaZeZevu|10001", "--script",
@@ -397,6 +397,10 @@ TEST_F(HostScriptTest, TheAppsRoadRunsTheLessonsTheReadingModuleThenTheVideoLibr
                                          "devserver: video Collection/DelLogs 101,102",
                                          "devserver: video Seach/Post 101",
                                          "name=\"btnPlayer\" tag=107 visible=yes",
+                                         "devserver: contest: table of 10001 in room 601: 4 seats, 6 questions",
+                                         "devserver: contest: answer of 10001 to question 1 wrong",
+                                         "devserver: contest: table of 10001 ended: 10001 50",
+                                         "devserver: contest: 10001 left the table in room 601", "scene: Scene \"Lobby\"",
                                          "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
               "")
         << Joined(run.lines);
