@@ -115,7 +115,7 @@ bool EventServiceModule::Install(Registry& registry, std::string& error) {
     if (::stat(path.c_str(), &info) == 0 && (!ReadWholeFile(path, text, error) || !Load(text, error))) {
         return false;
     }
-    if (!LoadArithmeticGames(error)) {
+    if (!LoadArithmeticGames(error) || !LoadArithmetic(error)) {
         return false;
     }
     struct Route {
@@ -283,12 +283,22 @@ std::string EventServiceModule::Dispatch(const std::string& cmd, const Parts& pa
             server_->Record("event-service: " + cmd + " of an unknown user -> 0");
             return Envelope(0, "用户不存在");
         }
-        const auto left = plays_.find(userId);
-        const int plays = left == plays_.end() ? kDefaultPlays : left->second;
+        if (category != "1" && category != "2") {
+            code = 0;
+            server_->Record("event-service: " + cmd + " of category " + category + " -> 0");
+            return Envelope(0, "未知类别");
+        }
+        const std::map<int, int>& counts = category == "2" ? arithmeticPlays_ : plays_;
+        const auto left = counts.find(userId);
+        const int plays = left == counts.end() ? kDefaultPlays : left->second;
         code = 1;
         server_->Record("event-service: " + cmd + " " + userText + " category " + category + " -> " +
                         std::to_string(plays));
         return Envelope(1, "成功", "{\"UserCount\":" + std::to_string(plays) + "}");
+    }
+
+    if (cmd == "ArithmeticList") {
+        return ArithmeticList(parts, code);
     }
 
     if (cmd == "RegisterSendSms") {
@@ -388,6 +398,50 @@ bool EventServiceModule::LoadArithmeticGames(std::string& error) {
     return true;
 }
 
+bool EventServiceModule::LoadArithmetic(std::string& error) {
+    const std::string name = "arithmetic/challenges.json";
+    const std::string path = server_->DataPath(name);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return true;  // a data folder without it has no challenges
+    }
+    std::string text;
+    if (!ReadWholeFile(path, text, error)) {
+        return false;
+    }
+    try {
+        ptree tree;
+        std::istringstream in(text);
+        boost::property_tree::read_json(in, tree);
+        for (const auto& grade : tree.get_child("grades")) {
+            ArithmeticGrade& g = arithmetic_[std::stoi(grade.first)];
+            g.other = grade.second.get<int>("other", 0);
+            for (const auto& entry : grade.second.get_child("challenges")) {
+                Arena a;
+                a.gameId = entry.second.get<int>("GameId");
+                a.name = entry.second.get<std::string>("GameName");
+                a.holder = std::stoi(entry.second.get<std::string>("UserId"));
+                a.score = entry.second.get<int>("Score", 0);
+                a.time = entry.second.get<int>("Time", 0);
+                if (a.holder != 0 && !store_->Find(a.holder)) {
+                    error = name + ": no account " + std::to_string(a.holder);
+                    return false;
+                }
+                g.arenas.push_back(a);
+            }
+        }
+        if (auto plays = tree.get_child_optional("playCounts")) {
+            for (const auto& entry : *plays) {
+                arithmeticPlays_[std::stoi(entry.first)] = entry.second.get_value<int>();
+            }
+        }
+    } catch (const std::exception& e) {
+        error = name + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
 std::string EventServiceModule::ArithmeticSubjectList(const Parts& parts, int& code) {
     const std::string gameText = parts.get<std::string>("GameId", "");
     const int gameId = Digits(gameText, gameText.size()) && !gameText.empty() && gameText.size() <= 9
@@ -435,6 +489,53 @@ bool EventServiceModule::ArithmeticHolderOf(int gameId, ArithmeticHolder& holder
     }
     holder = it->second;
     return true;
+}
+
+std::string EventServiceModule::ArithmeticList(const Parts& parts, int& code) {
+    const std::string gradeText = parts.get<std::string>("Class", "");
+    const int grade = Digits(gradeText, 1) ? gradeText[0] - '0' : 0;
+    const auto found = arithmetic_.find(grade);
+    std::string value = "[";
+    int other = 0;
+    size_t count = 0;
+    if (found != arithmetic_.end()) {
+        other = found->second.other;
+        for (const Arena& a : found->second.arenas) {
+            // A win uploaded since the start takes the arena.
+            ArithmeticHolder h;
+            const auto won = arithmeticHolders_.find(a.gameId);
+            if (won != arithmeticHolders_.end()) {
+                h = won->second;
+            } else if (const Account* holder = a.holder ? store_->Find(a.holder) : nullptr) {
+                h.userId = std::to_string(a.holder);
+                h.name = holder->name;
+                h.avatar = holder->avatarUrl.empty() ? std::string() : server_->BaseUrl() + holder->avatarUrl;
+                h.score = a.score;
+                h.time = a.time;
+            } else {
+                h.userId = "0";
+            }
+            ptree row;
+            row.put("GameName", a.name);
+            row.put("UserId", h.userId);
+            row.put("UserName", h.name);
+            row.put("IcoUrl", h.avatar);
+            // The numbers as numbers, which the tree writer would turn into texts.
+            std::string text = Json(row);
+            text = "{\"GameId\":" + std::to_string(a.gameId) + "," + text.substr(1, text.size() - 2) +
+                   ",\"Score\":" + std::to_string(h.score) + ",\"Time\":" + std::to_string(h.time) + "}";
+            value += (count++ ? "," : "") + text;
+        }
+    }
+    value += "]";
+    code = 1;
+    server_->Record("event-service: ArithmeticList class " + gradeText + " -> " + std::to_string(count) +
+                    " challenges");
+    std::string reply = Envelope(1, "成功", value);
+    // Today's challengers stand beside "Value".
+    const std::string at = ",\"Value\":";
+    reply.insert(reply.find(at), ",\"Other\":" + std::to_string(other));
+    return reply;
 }
 
 }  // namespace devserver

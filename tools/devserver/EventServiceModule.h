@@ -22,7 +22,9 @@ class Server;
 // phone binding are answered over the account store, with the phone numbers of data/event_service.json and
 // one SMS code for every number. The same requests come to "/api/Base/EventHandle?json=", the root the host
 // hands over as "base_api_url", where "GetUserCanPlayGameCount" tells how many contest games a user may
-// still play today (the file's "playCounts", kDefaultPlays for any other user). Nothing it records holds a
+// still play today (the file's "playCounts", kDefaultPlays for any other user; category 2, mental
+// arithmetic, from data/arithmetic/challenges.json). "ArithmeticList" gives a grade's arithmetic challenges
+// with their holders from that file. Nothing it records holds a
 // password or a code, and phone numbers are masked.
 class EventServiceModule : public Module {
 public:
@@ -80,6 +82,9 @@ private:
     bool LoadArithmeticGames(std::string& error);
     std::string ArithmeticSubjectList(const Parts& parts, int& code);
     std::string ArithmeticAdd(const Parts& parts, int& code);
+    // Mental arithmetic: the challenges of each grade and the plays left (category 2).
+    bool LoadArithmetic(std::string& error);
+    std::string ArithmeticList(const Parts& parts, int& code);
 
     Server* server_ = nullptr;
     const AccountStore* store_ = nullptr;
@@ -89,6 +94,19 @@ private:
     std::set<int> fromBackup_;
     std::map<int, std::string> passwords_;
     std::map<int, int> plays_;  // contest games left today, by user
+    struct Arena {
+        int gameId = 0;
+        std::string name;
+        int holder = 0;  // 0: nobody holds it
+        int score = 0;
+        int time = 0;
+    };
+    struct ArithmeticGrade {
+        int other = 0;  // today's challengers
+        std::vector<Arena> arenas;
+    };
+    std::map<int, ArithmeticGrade> arithmetic_;  // by grade
+    std::map<int, int> arithmeticPlays_;         // arithmetic games left today, by user
     std::vector<Person> added_;  // accounts made by registration, named by their phone
     int nextUserId_ = 30001;
     std::map<int, std::string> arithmeticGames_;  // game id -> reply text

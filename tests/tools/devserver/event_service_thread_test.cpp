@@ -99,6 +99,65 @@ TEST_F(EventServiceTest, SendCodeCommandsKnowWhichNumbersAreRegistered) {
     }
 }
 
+TEST_F(EventServiceTest, ArithmeticChallengesByGradeWithTheirHoldersAndPlaysOfCategoryTwo) {
+    struct Grade {
+        const char* grade;
+        size_t challenges;
+        int other;
+    };
+    for (const Grade& g : {Grade{"2", 7, 23}, Grade{"5", 2, 8}, Grade{"3", 0, 0}, Grade{"x", 0, 0}}) {
+        ptree parts;
+        parts.put("Class", g.grade);
+        const std::string url = UrlUtil::MakeUrl("ArithmeticList", parts, UrlUtil::TYPE_EVENT);
+        httplib::Client client(kLoopbackHost, server_.HttpPort());
+        auto answer = client.Get(url.substr(server_.BaseUrl().size() - 1));
+        ASSERT_TRUE(answer);
+        ptree tree;
+        std::istringstream in(answer->body);
+        boost::property_tree::read_json(in, tree);
+        EXPECT_EQ(tree.get<int>("ResultCode"), 1) << g.grade;
+        EXPECT_EQ(tree.get<int>("Other", -1), g.other) << "beside Value: " << g.grade;
+        EXPECT_EQ(tree.get_child("Value").size(), g.challenges) << g.grade;
+        if (std::string(g.grade) == "2") {
+            EXPECT_NE(answer->body.find("\"GameId\":1,"), std::string::npos) << "numbers as numbers";
+            std::vector<std::string> names;
+            for (const auto& row : tree.get_child("Value")) names.push_back(row.second.get<std::string>("GameName"));
+            EXPECT_EQ(names, (std::vector<std::string>{"10以内加法", "20以内进位加法", "20以内退位减法", "凑十法", "连加",
+                                                       "连减", "加减混合"}));
+            const ptree& nobody = tree.get_child("Value").front().second;
+            EXPECT_EQ(nobody.get<std::string>("UserId"), "0");
+            EXPECT_EQ(nobody.get<std::string>("IcoUrl"), "");
+            EXPECT_EQ(nobody.get<int>("Score"), 0);
+            const ptree& held = std::next(tree.get_child("Value").begin())->second;
+            EXPECT_EQ(held.get<std::string>("UserId"), "10002");
+            EXPECT_EQ(held.get<std::string>("UserName"), "李小红");
+            EXPECT_EQ(held.get<std::string>("IcoUrl"), server_.BaseUrl() + "avatar/10002.png");
+            EXPECT_EQ(held.get<int>("Score"), 1350);
+            EXPECT_EQ(held.get<int>("Time"), 98);
+        }
+    }
+    EXPECT_EQ(Records().front(), "event-service: ArithmeticList class 2 -> 7 challenges");
+
+    g_BaseAPIUrl = server_.BaseUrl() + "api/Base/EventHandle";
+    struct Plays {
+        const char* userId;
+        const char* category;
+        int code;
+        int plays;
+    };
+    const Plays cases[] = {{"10005", "2", 1, 0}, {"10001", "2", 1, 3}, {"10003", "2", 1, 3},
+                           {"10005", "1", 1, 3}, {"10001", "3", 0, 0}, {"10001", "", 0, 0}};
+    for (const Plays& c : cases) {
+        Reply reply = Ask("GetUserCanPlayGameCount", {{"userId", c.userId}, {"gameId", "0"}, {"category", c.category}},
+                          UrlUtil::TYPE_BASE_API);
+        EXPECT_EQ(reply.code, c.code) << c.userId << " " << c.category;
+        if (c.code == 1) {
+            EXPECT_EQ(reply.value.get<int>("UserCount", -1), c.plays) << c.userId << " " << c.category;
+        }
+    }
+    g_BaseAPIUrl.clear();
+}
+
 TEST_F(EventServiceTest, CheckCommandsAcceptTheOneCodeAndListTheNumbersAccounts) {
     Module* found = server_.Find<EventServiceModule>();
     ASSERT_NE(found, nullptr);

@@ -1,0 +1,77 @@
+// Mental arithmetic and the empty math-logic module through tessaly-host against its in-process devserver:
+// each script's printed lines in order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "HostRun.h"
+#include "TestPaths.h"
+#include "engine/testing/TestKit.h"
+
+namespace {
+
+using hostrun::HostRun;
+using hostrun::Joined;
+using hostrun::MissingInOrder;
+using hostrun::RunHost;
+
+std::string HostScript(const std::string& name) { return testsupport::SourcePath("tools/host/scripts/" + name); }
+
+const char* const kLaunch = "RozOdor|10001|${devserver}avatar/10001.png|测试同学|0";
+
+class ArithmeticRoadTest : public ::testing::Test {
+protected:
+    engine::testing::TempDir scratch;
+};
+
+TEST_F(ArithmeticRoadTest, FromTheGradeChoiceToAGameThenStraightToTheRememberedGrade) {
+    const std::string folder = scratch.file("writable");
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const HostRun first =
+        RunHost({"--param", kLaunch, "--writable", folder, "--script", HostScript("arithmetic.txt")}, scratch);
+    EXPECT_EQ(first.status, 0) << Joined(first.lines) << first.errors;
+    EXPECT_EQ(MissingInOrder(first.lines,
+                             {"host: start parameter \"RozOdor|10001|http://127.0.0.1:", "scene: Scene \"SelectGrade\"",
+                              "show: Button name=\"Button_7\" tag=39 visible=no", "sound: rozodor/sound/rozodor.mp3",
+                              "scene: Scene \"SelectLeiZhu\"",
+                              "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
+                              "show: Text name=\"Text_25\" tag=-1 visible=yes text=\"二年级\"",
+                              "show: Text name=\"Text_2\" tag=-1 visible=yes text=\"23\"",
+                              "text=\"虚位以待\"", "text=\"李小红\"", "text=\"2/3\"", "scene: Scene \"SelectGrade\"",
+                              "show: Button name=\"Button_7\" tag=39 visible=yes",
+                              "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
+                              "scene: Scene \"SelectLeiZhu\"",
+                              "devserver: event-service: GetUserCanPlayGameCount 10001 category 2 -> 3",
+                              "host: quit"}),
+              "")
+        << Joined(first.lines);
+    EXPECT_EQ(Joined(first.lines).find("host: timed out"), std::string::npos);
+    EXPECT_NE(first.errors.find("the play scene is not part of this build"), std::string::npos) << first.errors;
+
+    const HostRun again =
+        RunHost({"--param", kLaunch, "--writable", folder, "--script", HostScript("arithmetic-again.txt")}, scratch);
+    EXPECT_EQ(again.status, 0) << Joined(again.lines) << again.errors;
+    EXPECT_EQ(MissingInOrder(again.lines, {"scene: Scene \"SelectLeiZhu\"",
+                                           "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
+                                           "text=\"二年级\"", "host: quit"}),
+              "")
+        << Joined(again.lines);
+    EXPECT_EQ(Joined(again.lines).find("SelectGrade"), std::string::npos) << "the grade is remembered";
+}
+
+TEST_F(ArithmeticRoadTest, MathLogicShowsNothingAndTheBackKeyStaysInIt) {
+    const HostRun run = RunHost({"--param", "MathLogic|", "--script", HostScript("mathlogic.txt")}, scratch);
+    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
+    EXPECT_EQ(MissingInOrder(run.lines, {"host: start parameter \"MathLogic|\"", "host: launching finished", "> back",
+                                         "host: quit"}),
+              "")
+        << Joined(run.lines);
+    const std::string all = Joined(run.lines);
+    EXPECT_EQ(all.find("scene: "), std::string::npos) << "no scene of its own";
+    EXPECT_EQ(all.find("http: "), std::string::npos) << "nothing sent";
+    EXPECT_EQ(all.find("host: the activity is closed"), std::string::npos);
+    EXPECT_EQ(all.find("host call: closeActivity"), std::string::npos);
+}
+
+}  // namespace
