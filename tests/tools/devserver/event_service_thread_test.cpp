@@ -138,6 +138,22 @@ TEST_F(EventServiceTest, ArithmeticChallengesByGradeWithTheirHoldersAndPlaysOfCa
     }
     EXPECT_EQ(Records().front(), "event-service: ArithmeticList class 2 -> 7 challenges");
 
+    // A win uploaded takes the arena in the list, also one that nobody held.
+    EXPECT_EQ(Ask("ArithmeticAdd", {{"GameId", "1"}, {"Chuserid", "0"}, {"userid", "10001"}, {"grade", "2"},
+                                    {"success", "1"}, {"score", "640"}, {"money", "0"}, {"Time", "52"}})
+                  .code,
+              1);
+    ptree parts;
+    parts.put("Class", "2");
+    const Reply list = Get(UrlUtil::MakeUrl("ArithmeticList", parts, UrlUtil::TYPE_EVENT));
+    ASSERT_FALSE(list.value.empty());
+    const ptree& first = list.value.front().second;
+    EXPECT_EQ(first.get<std::string>("UserId"), "10001");
+    EXPECT_EQ(first.get<std::string>("UserName"), "王小明");
+    EXPECT_EQ(first.get<int>("Score"), 640);
+    EXPECT_EQ(first.get<int>("Time"), 52);
+    EXPECT_EQ(std::next(list.value.begin())->second.get<std::string>("UserId"), "10002") << "the others stay";
+
     g_BaseAPIUrl = server_.BaseUrl() + "api/Base/EventHandle";
     struct Plays {
         const char* userId;
