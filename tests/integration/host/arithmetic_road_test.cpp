@@ -33,30 +33,33 @@ TEST_F(ArithmeticRoadTest, FromTheGradeChoiceToAGameThenStraightToTheRememberedG
     EXPECT_EQ(first.status, 0) << Joined(first.lines) << first.errors;
     EXPECT_EQ(MissingInOrder(first.lines,
                              {"host: start parameter \"RozOdor|10001|http://127.0.0.1:", "scene: Scene \"SelectGrade\"",
-                              "show: Button name=\"Button_7\" tag=39 visible=no", "sound: rozodor/sound/rozodor.mp3",
-                              "scene: Scene \"SelectLeiZhu\"",
+                              "show: Button name=\"Button_7\" tag=39 visible=no",
                               "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
                               "show: Text name=\"Text_25\" tag=-1 visible=yes text=\"二年级\"",
                               "show: Text name=\"Text_2\" tag=-1 visible=yes text=\"23\"",
                               "text=\"虚位以待\"", "text=\"李小红\"", "text=\"2/3\"", "scene: Scene \"SelectGrade\"",
                               "show: Button name=\"Button_7\" tag=39 visible=yes",
                               "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
-                              "scene: Scene \"SelectLeiZhu\"",
                               "devserver: event-service: GetUserCanPlayGameCount 10001 category 2 -> 3",
                               "host: quit"}),
               "")
         << Joined(first.lines);
-    EXPECT_EQ(Joined(first.lines).find("host: timed out"), std::string::npos);
+    // The list is asked for as its scene enters: its reply and the scene's line come in either order.
+    const std::string all = Joined(first.lines);
+    for (const char* line : {"scene: Scene \"SelectLeiZhu\"", "sound: rozodor/sound/rozodor.mp3"}) {
+        EXPECT_NE(all.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(all.find("host: timed out"), std::string::npos);
     EXPECT_NE(first.errors.find("the play scene is not part of this build"), std::string::npos) << first.errors;
 
     const HostRun again =
         RunHost({"--param", kLaunch, "--writable", folder, "--script", HostScript("arithmetic-again.txt")}, scratch);
     EXPECT_EQ(again.status, 0) << Joined(again.lines) << again.errors;
-    EXPECT_EQ(MissingInOrder(again.lines, {"scene: Scene \"SelectLeiZhu\"",
-                                           "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
+    EXPECT_EQ(MissingInOrder(again.lines, {"devserver: event-service: ArithmeticList class 2 -> 7 challenges",
                                            "text=\"二年级\"", "host: quit"}),
               "")
         << Joined(again.lines);
+    EXPECT_NE(Joined(again.lines).find("scene: Scene \"SelectLeiZhu\""), std::string::npos);
     EXPECT_EQ(Joined(again.lines).find("SelectGrade"), std::string::npos) << "the grade is remembered";
 }
 
