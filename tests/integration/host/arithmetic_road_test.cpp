@@ -41,16 +41,16 @@ TEST_F(ArithmeticRoadTest, FromTheGradeChoiceToAGameThenStraightToTheRememberedG
                               "show: Button name=\"Button_7\" tag=39 visible=yes",
                               "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
                               "devserver: event-service: GetUserCanPlayGameCount 10001 category 2 -> 3",
-                              "host: quit"}),
+                              "devserver: event-service: ArithmeticSubjectList 2 -> ", "host: quit"}),
               "")
         << Joined(first.lines);
     // The list is asked for as its scene enters: its reply and the scene's line come in either order.
     const std::string all = Joined(first.lines);
-    for (const char* line : {"scene: Scene \"SelectLeiZhu\"", "sound: rozodor/sound/rozodor.mp3"}) {
+    for (const char* line : {"scene: Scene \"SelectLeiZhu\"", "sound: rozodor/sound/rozodor.mp3",
+                             "scene: RozOdorGameScene \"RozOdorGameScene\""}) {
         EXPECT_NE(all.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(all.find("host: timed out"), std::string::npos);
-    EXPECT_NE(first.errors.find("the play scene is not part of this build"), std::string::npos) << first.errors;
 
     const HostRun again =
         RunHost({"--param", kLaunch, "--writable", folder, "--script", HostScript("arithmetic-again.txt")}, scratch);
