@@ -41,7 +41,18 @@ TEST_F(ArithmeticRoadTest, FromTheGradeChoiceToAGameThenStraightToTheRememberedG
                               "show: Button name=\"Button_7\" tag=39 visible=yes",
                               "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
                               "devserver: event-service: GetUserCanPlayGameCount 10001 category 2 -> 3",
-                              "devserver: event-service: ArithmeticSubjectList 2 -> ", "host: quit"}),
+                              "scene: RozOdorGameScene", "devserver: event-service: ArithmeticSubjectList 2 -> 898 bytes",
+                              "show: Sprite", "show: Sprite", "sound: rozodor/sound/rozodor_1.mp3",
+                              "sound: rozodor/sound/rozodor_right.mp3", "sound: rozodor/sound/rozodor_wrong.mp3",
+                              "show: Node name=\"pass_1\"", "show: Node name=\"pass_2\"", "sound: sound/quiz_success.mp3",
+                              "devserver: event-service: ArithmeticAdd game 2 user 10001 success 1 score ",
+                              "show: Text name=\"Text_3_0\" tag=-1 visible=yes text=\"16\"",
+                              "devserver: event-service: ArithmeticAdd game 2 user 10001 success 1 score ",
+                              "show: Text name=\"Text_3\" tag=-1 visible=yes text=\"8 + 8 = ?\"",
+                              "退出后，所有已经获得的积分都会清空，是否退出", "> answer 1", "退出后，所有已经获得的积分都会清空，是否退出",
+                              "> answer 0", "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
+                              "show: Text name=\"Text_2_0\" tag=-1 visible=yes text=\"",
+                              "host: quit"}),
               "")
         << Joined(first.lines);
     // The list is asked for as its scene enters: its reply and the scene's line come in either order.
@@ -51,6 +62,9 @@ TEST_F(ArithmeticRoadTest, FromTheGradeChoiceToAGameThenStraightToTheRememberedG
         EXPECT_NE(all.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(all.find("host: timed out"), std::string::npos);
+    size_t uploads = 0;
+    for (const std::string& line : first.lines) uploads += line.find("devserver: event-service: ArithmeticAdd ") == 0;
+    EXPECT_EQ(uploads, 2u) << "two games uploaded: the third was left";
 
     const HostRun again =
         RunHost({"--param", kLaunch, "--writable", folder, "--script", HostScript("arithmetic-again.txt")}, scratch);

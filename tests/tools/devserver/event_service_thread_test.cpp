@@ -300,7 +300,7 @@ TEST_F(EventServiceTest, ArithmeticQuestionRepliesByGame) {
         EXPECT_EQ(sizes, c.sizes) << c.gameId;
     }
     // Every sample game: answers differ within a level, so each fish is told apart by its text.
-    for (int game = 1; game <= 7; ++game) {
+    for (int game : {1, 2, 3, 4, 5, 6, 7, 51, 52}) {
         Reply reply = Ask("ArithmeticSubjectList", {{"GameId", std::to_string(game)}});
         ASSERT_EQ(reply.code, 1) << game;
         for (const auto& level : reply.value.get_child("QList")) {
