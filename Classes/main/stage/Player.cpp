@@ -45,6 +45,13 @@ void Player::ChangeAvatar(int itemId) {
     m_changedBodyId = itemId;
 }
 
+void Player::ChangeAvatarWithAnim(int itemId) {
+    m_changedBodyId = itemId;
+    if (m_avatar) {
+        m_avatar->ChangeBodyNodeWithAnim(itemId);
+    }
+}
+
 int Player::GetShownBodyId() const {
     if (m_changedBodyId != 0) {
         return m_changedBodyId;

@@ -4,6 +4,7 @@
 
 #include "base/Spew.h"
 #include "classroom/ClassroomStage.h"
+#include "magiccube/MagicCubeStage.h"
 #include "stage/BasicStage.h"
 #include "stage/EnterStage.h"
 #include "stage/MainStage.h"
@@ -11,13 +12,20 @@
 
 namespace {
 
-// The built-in stages. The magic-cube rooms join as their classes are built.
+// The built-in stages.
 std::map<int, StageState::StageFactory> BuiltInStages() {
     return {
         {MainStage::kSceneId,
          [](GameState::IDelegate* parent, int id) { return NiPointer<BasicStage>(new MainStage(parent, id)); }},
         {ClassroomStage::kSceneId,
          [](GameState::IDelegate* parent, int id) { return NiPointer<BasicStage>(new ClassroomStage(parent, id)); }},
+        {MagicCubeStage::kSceneId, &MagicCubeStage::Create},
+        {100007, &MagicCubeGradeStage::Create},
+        {100008, &MagicCubeGradeStage::Create},
+        {100009, &MagicCubeGradeStage::Create},
+        {100010, &MagicCubeGradeStage::Create},
+        {100011, &MagicCubeGradeStage::Create},
+        {100012, &MagicCubeGradeStage::Create},
     };
 }
 
