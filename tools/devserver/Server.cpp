@@ -7,6 +7,7 @@
 #include "ContestModule.h"
 #include "EventServiceModule.h"
 #include "InterfaceModule.h"
+#include "MagicCubeModule.h"
 #include "RegisterServiceModule.h"
 #include "PlayerDataModule.h"
 #include "ReadingContentModule.h"
@@ -73,6 +74,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {
     modules_.push_back(std::make_unique<DungeonModule>());
     modules_.push_back(std::make_unique<WebGamesModule>());
     modules_.push_back(std::make_unique<ContestModule>());
+    modules_.push_back(std::make_unique<MagicCubeModule>());
 }
 
 Server::~Server() { Stop(); }

@@ -66,6 +66,7 @@ bool StageModule::Load(const std::string& path, std::string& error) {
             scene.entryX = s.get<int>("entry.x");
             scene.entryY = s.get<int>("entry.y");
             scene.facing = s.get<std::string>("entry.facing", "rd");
+            scene.exit = s.get<int>("exit", 0);
             if (auto npcs = s.get_child_optional("npcs")) {
                 for (const auto& n : *npcs) {
                     Npc npc;
@@ -215,6 +216,14 @@ void StageModule::Enter(Connection& connection) {
         ToScene(scene->id, join, connection.Id());
     }
     server_->Record("user " + std::to_string(account->userId) + " entered scene " + std::to_string(scene->id));
+    std::vector<EnterHandler> handlers;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handlers = enterHandlers_;
+    }
+    for (const EnterHandler& handler : handlers) {
+        handler(connection, scene->id);
+    }
 }
 
 void StageModule::Walk(Connection& connection, Packet& packet) {
@@ -272,7 +281,12 @@ void StageModule::Transmit(Connection& connection, Packet& packet) {
     const int mapId = body.GetInt();
     const int target = body.GetInt();
     const auto transfer = transfers_.find(target);
-    const int next = transfer != transfers_.end() ? transfer->second : (FindScene(target) ? target : 0);
+    int next = transfer != transfers_.end() ? transfer->second : (FindScene(target) ? target : 0);
+    // Leaving a room sends the child to the room's exit.
+    const Scene* current = FindScene(connection.GetSession().State<State>().scene);
+    if (current && target == current->id && current->exit != 0) {
+        next = current->exit;
+    }
     if (next == 0) {
         Msg("devserver: map %d has no target %d\n", mapId, target);
         return;
@@ -334,6 +348,11 @@ int StageModule::SubscribeSceneCmd(SceneCmdHandler handler) {
     const int id = nextSubscriber_++;
     subscribers_[id] = std::move(handler);
     return id;
+}
+
+void StageModule::SubscribeEnter(EnterHandler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    enterHandlers_.push_back(std::move(handler));
 }
 
 void StageModule::UnsubscribeSceneCmd(int id) {

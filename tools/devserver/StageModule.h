@@ -44,6 +44,8 @@ public:
     // A scene command: the session that sent it, its scene, the sub-command and the body (read from its start).
     using SceneCmdHandler =
         std::function<void(Connection& connection, int scene, std::uint32_t subCommand, CUtlBuffer& body)>;
+    // A session entered a scene (socket thread).
+    using EnterHandler = std::function<void(Connection& connection, int scene)>;
 
     std::string Name() const override { return "stage"; }
     bool Install(Registry& registry, std::string& error) override;
@@ -57,6 +59,8 @@ public:
     // Any thread. The handler hears every scene command until it is unsubscribed.
     int SubscribeSceneCmd(SceneCmdHandler handler);
     void UnsubscribeSceneCmd(int id);
+    // Any thread. The handler hears every entry into a scene; set before the server starts.
+    void SubscribeEnter(EnterHandler handler);
 
     // Other threads than the socket thread, for tests and the host: each returns once the socket thread has
     // done it. False when the server is not running (nothing is done).
@@ -101,6 +105,7 @@ private:
         int entryY = 0;
         std::string facing;
         std::vector<Npc> npcs;
+        int exit = 0;  // where a transmission to the scene itself goes (0: it stays)
     };
 
     bool Load(const std::string& path, std::string& error);
@@ -134,6 +139,7 @@ private:
     mutable std::mutex mutex_;
     bool failNextQuery_ = false;
     std::map<int, SceneCmdHandler> subscribers_;
+    std::vector<EnterHandler> enterHandlers_;
     int nextSubscriber_ = 1;
 };
 

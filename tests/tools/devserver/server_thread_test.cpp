@@ -138,6 +138,7 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
     for (std::uint32_t opcode : {0x305001u, 0x305002u, 0x305003u}) {
         EXPECT_EQ(owners[opcode], "contest") << std::hex << opcode;
     }
+    EXPECT_EQ(owners[0x50005u], "magic-cube");
     for (const OpcodeInfo& info : server_.Opcodes()) {
         const bool both = info.opcode == SessionModule::kOpcode || info.opcode == 0x126600u ||
                           info.opcode == 0x125300u || info.module == "sign-in";
