@@ -186,7 +186,12 @@ int TcpConnection::Serve(int fd) {
         bool wantWrite;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (closeRequested_) return kClosedOnRequest;
+            if (closeRequested_) {
+                // Like a socket's close: what was handed over before it still goes out, as far as the
+                // socket takes it without waiting.
+                if (!outgoing_.empty()) ::send(fd, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                return kClosedOnRequest;
+            }
             wantWrite = !outgoing_.empty();
         }
         pollfd fds[2] = {{fd, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0}, {wakeFd_, POLLIN, 0}};

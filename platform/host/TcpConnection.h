@@ -37,7 +37,8 @@ public:
 
     // Any thread. Queued until the connection is up; dropped (false) once it is closing.
     bool Send(std::vector<uint8_t> bytes);
-    // Any thread; the thread ends soon after and reports kClosedOnRequest unless it had already ended.
+    // Any thread; the thread ends soon after and reports kClosedOnRequest unless it had already ended. What
+    // Send queued before is still written, as far as the socket takes it at once.
     void Close();
 
     // Connection threads still running in the process, and a bounded wait for them to end (shutdown, tests).

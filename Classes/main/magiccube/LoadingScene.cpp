@@ -41,9 +41,11 @@ bool LoadingScene::Init() {
     Preload("scene_anim.csb");
     ResourceUtil::PopImageSearchPath();
     if (m_node == nullptr || m_timeline == nullptr) {
+        // Nothing plays, so nothing would end the intro: the dungeon waits only for the role.
         Warning("magic cube: enter_anim.csb is missing; no loading animation\n");
         m_node = nullptr;
         m_timeline = nullptr;
+        m_phase = kIntroPlayed;
         return false;
     }
     engine::Director* director = engine::Director::getInstance();

@@ -33,8 +33,8 @@ public:
     LoadingScene(const LoadingScene&) = delete;
     LoadingScene& operator=(const LoadingScene&) = delete;
 
-    // Builds the animation and hands its scene to the module; false when the layout is missing (the module
-    // still signs in and enters the dungeon; nothing plays).
+    // Builds the animation and hands its scene to the module; false when the layout is missing: nothing
+    // plays, and the intro counts as played.
     bool Init();
     // Detaches every callback and lets go of the timeline and the scene.
     void Shutdown();

@@ -113,6 +113,17 @@ TEST_F(CubeModuleTest, TheDungeonIsAskedForOnceWhicheverEventComesFirst) {
     }
 }
 
+TEST_F(CubeModuleTest, WithoutTheAnimationsLayoutTheRoleEntersTheDungeonAtOnce) {
+    RecordSteps();
+    ResourceUtil::setFileNamePath("tests/fixtures/module/");
+    engine::FileUtils::getInstance()->setSearchPaths({"tests/fixtures/module"});
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_NE(module->GetLoadingScene(), nullptr);
+    EXPECT_EQ(module->GetLoadingScene()->GetScene(), nullptr);
+    module->RunCmd("OnSelectRoleDone", 0);
+    EXPECT_EQ(steps, Strings{"EnterDungeon 1 100013"});
+}
+
 TEST_F(CubeModuleTest, AStartCommandThatIsNoDungeonLeavesTheLoadingLooping) {
     for (const char* command : {"EnterDungeon:1", "Enter:1:100013", "", "EnterDungeon", "enterdungeon:1:100013"}) {
         SCOPED_TRACE(command);

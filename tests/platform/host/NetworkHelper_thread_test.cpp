@@ -246,6 +246,26 @@ TEST_F(NetworkHelperTest, CloseReportsClosedAndRemoveSilencesTheName) {
     EXPECT_FALSE(NetworkHelper::HasConnection("def"));
 }
 
+TEST_F(NetworkHelperTest, APacketSentJustBeforeAForcedCloseStillGoesOut) {
+    TcpPeer peer;
+    Connect("def", peer.port());
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(WaitNotices(1));
+    // The magic cube's absence notice, then the close at once.
+    for (int round = 0; round < 20; ++round) {
+        NetworkHelper::sendPacket("def", 0x50005, 0, java::ByteArray{});
+    }
+    NetworkHelper::close("def");
+    NetworkHelper::remove("def");
+    std::vector<uint8_t> expected;
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<uint8_t> one = Header(0, 0, 0x50005, 0);
+        expected.insert(expected.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(expected, peer.Read(expected.size()));
+    EXPECT_TRUE(peer.WaitForClose());
+}
+
 TEST_F(NetworkHelperTest, ReconnectUnderTheSameNameReplacesTheOldConnectionQuietly) {
     TcpPeer a;
     TcpPeer b;
