@@ -65,6 +65,8 @@ TEST_F(ContestRoadTest, FromTheLaunchThroughATableToItsResultsThenStraightToTheL
                               "host call: closeActivity(0)", "host: the activity is closed, code 0", "host: quit"}),
               "")
         << Joined(first.lines);
+    // The configuration's reply and the overlay's first pass come in either order.
+    EXPECT_NE(Joined(first.lines).find("http: GET /mobile_loading.php 200"), std::string::npos);
     EXPECT_NE(Joined(first.lines).find("devserver: contest: 2 winner notices to 10001"), std::string::npos);
     EXPECT_EQ(Joined(first.lines).find("host: timed out"), std::string::npos) << "the names and the greeting showed";
     EXPECT_EQ(Joined(first.lines).find("host: nothing matches"), std::string::npos) << "every answer was there";
