@@ -145,7 +145,7 @@ TEST_F(RunningServerTest, RoutesAndOpcodesAreListedForTheExecutable) {
         const SocketSet expected = both ? kBothSockets : info.module == "contest" ? kContestSocket : kGameSocket;
         EXPECT_EQ(info.sockets, expected) << std::hex << info.opcode;
     }
-    EXPECT_EQ(owners.size(), 29u);
+    EXPECT_EQ(owners.size(), 30u);
 }
 
 // A module that serves one path, to show that later modules come before the static files.
