@@ -27,6 +27,7 @@ constexpr std::uint32_t kZan = 1;
 constexpr std::uint32_t kResults = 3;
 constexpr std::uint32_t kExamList = 5;
 constexpr std::uint32_t kCountdown = 6;
+constexpr std::uint32_t kGold = 4002;
 constexpr std::uint32_t kAvatars = 20000;
 
 using boost::property_tree::ptree;
@@ -108,6 +109,11 @@ bool MagicCubeModule::Load(const std::string& text, std::string& error) {
             for (const auto& area : r.second.get_child("areas")) {
                 if (i < 4) room.areas[i++] = Ints(area.second);
             }
+            room.animated = r.second.get<bool>("animated", false);
+            room.gold = r.second.get<int>("gold", 0);
+            if (auto next = r.second.get_child_optional("nextCountdowns")) room.nextCountdowns = Ints(*next);
+            room.questions = r.second.get<int>("questions", 0);
+            room.answerSeconds = r.second.get<int>("answerSeconds", 0);
             for (const auto& p : r.second.get_child("players")) {
                 room.players.push_back({p.second.get<int>("userId"), p.second.get<int>("score")});
             }
@@ -176,18 +182,24 @@ void MagicCubeModule::Begin(Connection& connection, int scene) {
         connection.Send(list);
         server_->Record("magic-cube: " + std::to_string(exams_.size()) + " exams to " + Who(connection));
     }
-    Countdown(connection, state.game);
+    state.games = 0;
+    Countdown(connection, state.game, countdownSeconds_);
 }
 
-void MagicCubeModule::Countdown(Connection& connection, int game) {
+std::size_t MagicCubeModule::QuestionCount(const Room& room) const {
+    const std::size_t all = questions_.size();
+    return room.questions > 0 && static_cast<std::size_t>(room.questions) < all ? room.questions : all;
+}
+
+void MagicCubeModule::Countdown(Connection& connection, int game, int seconds) {
     const int now = Now();
     Packet countdown(kSceneCmd, kCountdown);
-    countdown.Body().PutInt(now + countdownSeconds_);
+    countdown.Body().PutInt(now + seconds);
     countdown.Body().PutInt(now);
     connection.Send(countdown);
-    server_->Record("magic-cube: countdown of " + std::to_string(countdownSeconds_) + " s to " + Who(connection) +
+    server_->Record("magic-cube: countdown of " + std::to_string(seconds) + " s to " + Who(connection) +
                     " in scene " + std::to_string(connection.GetSession().State<State>().scene));
-    server_->Sockets().After(connection, std::chrono::seconds(countdownSeconds_), [this, game](Connection& c) {
+    server_->Sockets().After(connection, std::chrono::seconds(seconds), [this, game](Connection& c) {
         if (StillIn(c, game)) Ask(c, game, 0);
     });
 }
@@ -200,25 +212,49 @@ void MagicCubeModule::Ask(Connection& connection, int game, std::size_t index) {
     state.x = target.x;
     state.y = target.y;
     state.serial += 1;
-    const int end = Now() + answerSeconds_;
+    const Room* room = RoomOf(state.scene);
+    // A test's times hold for every room.
+    const int seconds = room->answerSeconds > 0 && !timesSet_ ? room->answerSeconds : answerSeconds_;
+    const int end = Now() + seconds;
     const int n = static_cast<int>(question.answers.size());
     Packet packet(kSceneCmd, kQuestion);
     CUtlBuffer& body = packet.Body();
     body.PutInt(state.serial);
     body.PutInt(end);
     body.PutInt(static_cast<int>(index) + 1);
-    body.PutInt(static_cast<int>(questions_.size()));
+    body.PutInt(static_cast<int>(QuestionCount(*room)));
     body.PutInt(n);
     for (int k = 1; k <= n; ++k) body.PutInt(k);
     body.PutInt(end);
     body.PutUTF(question.text);
     for (const std::string& answer : question.answers) body.PutUTF(answer);
     connection.Send(packet);
-    server_->Record("magic-cube: question " + std::to_string(index + 1) + " of " + std::to_string(questions_.size()) +
+    server_->Record("magic-cube: question " + std::to_string(index + 1) + " of " + std::to_string(QuestionCount(*room)) +
                     " to " + Who(connection) + ": " + question.text);
-    server_->Sockets().After(connection, std::chrono::seconds(answerSeconds_), [this, game, index](Connection& c) {
+    if (room->animated) {
+        // The residents walk to an answer of their own.
+        for (std::size_t k = 0; k < room->players.size(); ++k) {
+            const std::vector<int>& area = room->areas[(index + k + 1) % 4];
+            if (area.size() == 4 && stage_) {
+                stage_->WalkResident(room->players[k].userId, (area[0] + area[2]) / 2, (area[1] + area[3]) / 2);
+            }
+        }
+    }
+    server_->Sockets().After(connection, std::chrono::seconds(seconds), [this, game, index](Connection& c) {
         if (StillIn(c, game)) Judge(c, game, index);
     });
+}
+
+void MagicCubeModule::Gold(Connection& connection, std::size_t index, bool right) {
+    const Room* room = RoomOf(connection.GetSession().State<State>().scene);
+    // The zero pop-up first, so that a right answer's gold shows over it.
+    for (const int amount : {0, room->gold}) {
+        if ((amount == 0 && index != 0) || (amount != 0 && !right)) continue;
+        Packet gold(kSceneCmd, kGold);
+        gold.Body().PutInt(amount);
+        connection.Send(gold);
+        server_->Record("magic-cube: gold " + std::to_string(amount) + " to " + Who(connection));
+    }
 }
 
 void MagicCubeModule::Judge(Connection& connection, int game, std::size_t index) {
@@ -235,9 +271,11 @@ void MagicCubeModule::Judge(Connection& connection, int game, std::size_t index)
     Packet zan(kSceneCmd, kZan);
     zan.Body().PutInt(question.right);
     connection.Send(zan);
-    server_->Sockets().After(connection, std::chrono::milliseconds(pauseMs_), [this, game, index](Connection& c) {
+    if (room->animated) Gold(connection, index, right);
+    const std::size_t count = QuestionCount(*room);
+    server_->Sockets().After(connection, std::chrono::milliseconds(pauseMs_), [this, game, index, count](Connection& c) {
         if (!StillIn(c, game)) return;
-        if (index + 1 < questions_.size()) {
+        if (index + 1 < count) {
             Ask(c, game, index + 1);
         } else {
             Results(c, game);
@@ -246,7 +284,7 @@ void MagicCubeModule::Judge(Connection& connection, int game, std::size_t index)
 }
 
 void MagicCubeModule::Results(Connection& connection, int game) {
-    const State& state = connection.GetSession().State<State>();
+    State& state = connection.GetSession().State<State>();
     const Room* room = RoomOf(state.scene);
     const int userId = connection.GetSession().State<PlayerDataModule::State>().userId;
     Packet results(kSceneCmd, kResults);
@@ -272,8 +310,14 @@ void MagicCubeModule::Results(Connection& connection, int game) {
         avatars.Body().PutInt(presentAvatar_);
         connection.Send(avatars);
     }
-    server_->Sockets().After(connection, std::chrono::milliseconds(pauseMs_), [this, game](Connection& c) {
-        if (StillIn(c, game)) Countdown(c, game);
+    // The animated room's next games start after the countdowns of its list, in turn.
+    int next = countdownSeconds_;
+    if (!room->nextCountdowns.empty()) {
+        next = room->nextCountdowns[static_cast<std::size_t>(state.games) % room->nextCountdowns.size()];
+    }
+    state.games += 1;
+    server_->Sockets().After(connection, std::chrono::milliseconds(pauseMs_), [this, game, next](Connection& c) {
+        if (StillIn(c, game)) Countdown(c, game, next);
     });
 }
 

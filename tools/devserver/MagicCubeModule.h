@@ -19,7 +19,8 @@ class StageModule;
 // stage's last walk target of the session in this file's copy of the answer areas, a like at the right
 // answer's place (1), the results (3) for the child and the room's residents with the child's bonus, avatar
 // changes (20000) for a resident and for a player who is not there, and the next countdown. The game stops
-// when the child leaves the room. 0x50005 is recorded as "magic-cube foreground notice".
+// when the child leaves the room. The animated room also gives gold: 0 after its first question, more after
+// a right answer. 0x50005 is recorded as "magic-cube foreground notice".
 class MagicCubeModule : public Module {
 public:
     static constexpr const char* kFile = "magiccube/quiz.json";
@@ -45,6 +46,13 @@ public:
         std::vector<int> areas[4];  // x1, y1, x2, y2 of answers 1 to 4
         std::vector<Player> players;
         bool grade = false;
+        // The animated room: gold after questions (4002), the next games' countdowns in turn, residents who
+        // walk to an answer at each question, and its own number of questions and answer seconds.
+        bool animated = false;
+        int gold = 0;
+        std::vector<int> nextCountdowns;
+        int questions = 0;  // 0: all
+        int answerSeconds = 0;  // 0: the file's
     };
     // What the quiz keeps of a session (socket thread).
     struct State {
@@ -52,6 +60,7 @@ public:
         int scene = 0;
         int serial = 0;
         int score = 0;
+        int games = 0;  // games played to their results in this room
         bool moved = false;  // the last target when the question was asked
         float x = 0;
         float y = 0;
@@ -73,7 +82,9 @@ private:
     std::string Who(Connection& connection) const;
 
     void Begin(Connection& connection, int scene);
-    void Countdown(Connection& connection, int game);
+    void Countdown(Connection& connection, int game, int seconds);
+    void Gold(Connection& connection, std::size_t index, bool right);
+    std::size_t QuestionCount(const Room& room) const;
     void Ask(Connection& connection, int game, std::size_t index);
     void Judge(Connection& connection, int game, std::size_t index);
     void Results(Connection& connection, int game);

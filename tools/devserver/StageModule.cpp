@@ -373,18 +373,21 @@ bool StageModule::Post(std::function<void()> task) {
 }
 
 bool StageModule::MoveResident(int userId, int x, int y) {
-    return Post([this, userId, x, y] {
-        Resident* resident = FindResident(userId);
-        if (!resident) return;
-        Packet walk(kReqWalk + kReplyOffset, 0);
-        walk.Body().PutInt(userId);
-        walk.Body().PutFloat(resident->position.x);
-        walk.Body().PutFloat(resident->position.y);
-        walk.Body().PutFloat(static_cast<float>(x));
-        walk.Body().PutFloat(static_cast<float>(y));
-        resident->position = {static_cast<float>(x), static_cast<float>(y)};
-        ToScene(resident->scene, walk);
-    });
+    return Post([this, userId, x, y] { WalkResident(userId, x, y); });
+}
+
+bool StageModule::WalkResident(int userId, int x, int y) {
+    Resident* resident = FindResident(userId);
+    if (!resident) return false;
+    Packet walk(kReqWalk + kReplyOffset, 0);
+    walk.Body().PutInt(userId);
+    walk.Body().PutFloat(resident->position.x);
+    walk.Body().PutFloat(resident->position.y);
+    walk.Body().PutFloat(static_cast<float>(x));
+    walk.Body().PutFloat(static_cast<float>(y));
+    resident->position = {static_cast<float>(x), static_cast<float>(y)};
+    ToScene(resident->scene, walk);
+    return true;
 }
 
 bool StageModule::AddResident(int scene, int userId, int x, int y, const std::string& facing) {

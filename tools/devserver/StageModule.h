@@ -61,6 +61,9 @@ public:
     void UnsubscribeSceneCmd(int id);
     // Any thread. The handler hears every entry into a scene; set before the server starts.
     void SubscribeEnter(EnterHandler handler);
+    // On the socket thread (the modules' timers): the resident walks to (x, y), told to the clients in its
+    // scene; false for no such resident.
+    bool WalkResident(int userId, int x, int y);
 
     // Other threads than the socket thread, for tests and the host: each returns once the socket thread has
     // done it. False when the server is not running (nothing is done).

@@ -126,7 +126,7 @@ bool DungeonModule::Install(Registry& registry, std::string&) {
         const int number = static_cast<int>(p.SubCommand());
         const int value = p.Body().GetInt();
         const Account* account = AccountOf(store_, c);
-        const bool ok = account && value >= kFirstScene && value <= kLastScene;
+        const bool ok = account && ((value >= kFirstScene && value <= kLastScene) || value == kAnimatedScene);
         Packet reply(kReqDungeon + kReplyOffset, ok ? 0u : 1u);
         if (ok) {
             reply.Body().PutInt(number);

@@ -49,12 +49,13 @@ private:
 };
 
 // Dungeon entry: 0x126501 (sub-command the dungeon number, body the scene value) → 0x146501 with 0, two ints
-// and the actor record for a value from 100007 to 100013, 1 otherwise; 0x126502 → 0x146502, after which the
-// session is in that scene.
+// and the actor record for a value from 100007 to 100013 or 100015, 1 otherwise; 0x126502 → 0x146502, after
+// which the session is in that scene.
 class DungeonModule : public Module {
 public:
     static constexpr int kFirstScene = 100007;
     static constexpr int kLastScene = 100013;
+    static constexpr int kAnimatedScene = 100015;
 
     std::string Name() const override { return "dungeon"; }
     bool Install(Registry& registry, std::string& error) override;

@@ -18,6 +18,7 @@
 #include "engine/testing/Recorders.h"
 #include "engine/ui/media/MessageBox.h"
 #include "engine/ui/media/VideoPlayer.h"
+#include "engine/ui/layout/Timeline.h"
 #include "engine/ui/media/WebView.h"
 #include "engine/ui/nodes/DrawNode.h"
 #include "fmod/fmod.hpp"
@@ -110,6 +111,9 @@ Observer::Observer() {
             FetchLocalPage(a.text);
         }
     });
+    m_timelineObserver = engine::ui::Timeline::addPlayObserver([](const engine::ui::Timeline::PlayRecord& r) {
+        Output::Say("animation: " + r.node + " " + r.animation + (r.loop ? " (loop)" : ""));
+    });
     m_videoObserver = engine::ui::VideoPlayer::addObserver([](const engine::ui::VideoPlayer::Activity& a) {
         // The other events only echo the calls before them.
         if (a.isEvent && a.text != "COMPLETED") {
@@ -126,6 +130,7 @@ Observer::~Observer() {
     FMOD::standin::RemoveStopObserver(m_soundStopObserver);
     engine::ui::WebView::removeObserver(m_webObserver);
     engine::ui::VideoPlayer::removeObserver(m_videoObserver);
+    engine::ui::Timeline::removePlayObserver(m_timelineObserver);
     for (engine::Ref* seen : {m_scene, m_alert, m_notice, m_tip}) {
         if (seen) {
             seen->release();

@@ -61,6 +61,7 @@ private:
     int m_soundStopObserver = 0;
     int m_webObserver = 0;
     int m_videoObserver = 0;
+    int m_timelineObserver = 0;
     bool m_closed = false;
     int m_closeCode = 0;
     StageWatch m_stage;

@@ -37,7 +37,7 @@ void MagicCubeStageNew::SetSceneMaker(SceneMaker maker) { Scenes() = std::move(m
 
 MagicCubeStageNew::MagicCubeStageNew(GameState::IDelegate* delegate, int sceneId) : MagicCubeStage(delegate, sceneId) {}
 
-MagicCubeStageNew::~MagicCubeStageNew() = default;
+MagicCubeStageNew::~MagicCubeStageNew() { ForgetEnterAnim(); }
 
 NiPointer<BasicStage> MagicCubeStageNew::Create(GameState::IDelegate* delegate, int sceneId) {
     return NiPointer<BasicStage>(new MagicCubeStageNew(delegate, sceneId));
@@ -62,18 +62,41 @@ void MagicCubeStageNew::RunCmd(const std::string& name, int value) {
     }
     const EnterAnimMaker maker = EnterAnims();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    engine::Node* anim = maker ? maker(this) : nullptr;
-    if (anim == nullptr || running == nullptr) {
-        Warning("magic cube: the enter animation is not part of this build\n");
+    if (running == nullptr) {
+        Warning("magic cube: no running scene for the enter animation\n");
         return;
     }
-    running->addChild(anim);
+    engine::Node* anim = nullptr;
+    if (maker) {
+        anim = maker(this);
+    } else if (MagicCubeEnterAnim* made = MagicCubeEnterAnim::CreateAnim(this)) {
+        ForgetEnterAnim();
+        made->retain();
+        m_enterAnim = made;
+        anim = made;
+    }
+    if (anim) {
+        running->addChild(anim);
+    }
+}
+
+void MagicCubeStageNew::ForgetEnterAnim() {
+    if (m_enterAnim) {
+        m_enterAnim->SetDelegate(nullptr);
+        m_enterAnim->release();
+        m_enterAnim = nullptr;
+    }
+}
+
+void MagicCubeStageNew::OnShutdown() {
+    ForgetEnterAnim();
+    MagicCubeStage::OnShutdown();
 }
 
 engine::Scene* MagicCubeStageNew::CreateScene() {
     const SceneMaker maker = Scenes();
     MagicCubeSceneNew* view = nullptr;
-    engine::Scene* scene = maker ? maker(this, &view) : nullptr;
+    engine::Scene* scene = maker ? maker(this, &view) : MagicCubeSceneNew::createScene(&view, this);
     m_sceneView = view;
     return scene;
 }
@@ -84,6 +107,7 @@ void MagicCubeStageNew::InitScene() { RunCmd("WaitForAnim1Done", 0); }
 void MagicCubeStageNew::SendEnterScene() {}
 
 void MagicCubeStageNew::OnEnterAnimPlayDone() {
+    ForgetEnterAnim();
     BasicStage::InitScene();
     BasicStage::SendEnterScene();
 }

@@ -23,7 +23,7 @@ public:
     static constexpr int kSceneId = 100015;
 
     // The enter animation with its delegate, put into the running scene; the view in a new engine scene.
-    // The animated scene's own build fills them; until then the stage makes neither.
+    // Without a maker (tests set one) the animated scene's own pieces are made.
     using EnterAnimMaker = std::function<engine::Node*(MagicCubeEnterAnim::IDelegate* delegate)>;
     using SceneMaker = std::function<engine::Scene*(MagicCubeSceneNew::IDelegate* delegate, MagicCubeSceneNew** view)>;
     static void SetEnterAnimMaker(EnterAnimMaker maker);
@@ -35,6 +35,7 @@ public:
     static NiPointer<BasicStage> Create(GameState::IDelegate* delegate, int sceneId);
 
     void OnPacketArrived(PacketBase& packet) override;
+    void OnShutdown() override;
     void RunCmd(const std::string& name, int value) override;
     engine::Scene* CreateScene() override;
     void InitScene() override;
@@ -50,6 +51,12 @@ public:
     virtual void OnEnterAnimPlayDone() override;
 
     static bool IsTablet();
+
+private:
+    void ForgetEnterAnim();
+
+    // Held while it plays, so that a stage that goes first is not told.
+    MagicCubeEnterAnim* m_enterAnim = nullptr;
 };
 
 }  // namespace magiccube

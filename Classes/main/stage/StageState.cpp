@@ -5,6 +5,7 @@
 #include "base/Spew.h"
 #include "classroom/ClassroomStage.h"
 #include "magiccube/MagicCubeStage.h"
+#include "magiccube/MagicCubeStageNew.h"
 #include "stage/BasicStage.h"
 #include "stage/EnterStage.h"
 #include "stage/MainStage.h"
@@ -26,6 +27,7 @@ std::map<int, StageState::StageFactory> BuiltInStages() {
         {100010, &MagicCubeGradeStage::Create},
         {100011, &MagicCubeGradeStage::Create},
         {100012, &MagicCubeGradeStage::Create},
+        {magiccube::MagicCubeStageNew::kSceneId, &magiccube::MagicCubeStageNew::Create},
     };
 }
 

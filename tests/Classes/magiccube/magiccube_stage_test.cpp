@@ -396,14 +396,15 @@ TEST_F(CubeStageTest, TheAnimatedStageEntersOnlyAfterItsEnterAnimation) {
     EXPECT_EQ(parent.log, (Calls{"cmd Other 3", "change Exit 0 0"}));
 }
 
-TEST_F(CubeStageTest, TheStageTableMakesTheQuizAndGradeStages) {
+TEST_F(CubeStageTest, TheStageTableMakesTheQuizGradeAndAnimatedStages) {
     for (int id = 100007; id <= 100013; ++id) {
         NiPointer<BasicStage> made = StageState::CreateStage(&parent, id);
         ASSERT_NE(made, nullptr) << id;
         EXPECT_EQ(dynamic_cast<MagicCubeGradeStage*>(static_cast<BasicStage*>(made)) != nullptr, id != 100013) << id;
         EXPECT_NE(dynamic_cast<MagicCubeStage*>(static_cast<BasicStage*>(made)), nullptr) << id;
     }
-    EXPECT_EQ(StageState::CreateStage(&parent, 100015), nullptr) << "the animated scene registers it";
+    NiPointer<BasicStage> animated = StageState::CreateStage(&parent, 100015);
+    EXPECT_NE(dynamic_cast<magiccube::MagicCubeStageNew*>(static_cast<BasicStage*>(animated)), nullptr);
 }
 
 }  // namespace

@@ -148,3 +148,21 @@ TEST(TimelineNested, ANestedFilesTimelineRunsUnderTheNodesTag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimelineTest, ObserversHearPlaysOfNamedAnimationsOnly) {
+    std::vector<std::string> plays;
+    const int id = Timeline::addPlayObserver([&](const Timeline::PlayRecord& r) {
+        plays.push_back(r.node + " " + r.animation + (r.loop ? " loop" : ""));
+    });
+    EXPECT_TRUE(timeline->play("GetStar", false));
+    timeline->gotoFrameAndPlay(0, true);
+    EXPECT_FALSE(timeline->play("NoSuch", true));
+    EXPECT_TRUE(timeline->play("AllStar", true));
+    Timeline::removePlayObserver(id);
+    timeline->play("GetStar", false);
+    EXPECT_EQ(plays, (std::vector<std::string>{star->getName() + " GetStar", star->getName() + " AllStar loop"}));
+}
+
+}  // namespace

@@ -54,6 +54,8 @@ protected:
         client_ = std::make_unique<TestClient>(server_.SocketPort());
         ASSERT_FALSE(client_->ReadToken().empty());
     }
+    // The socket thread records into this fixture: it stops before the fixture's members go.
+    void TearDown() override { server_.Stop(); }
     // The next frame that is no walk of another player; it must be a scene command of that sub-command.
     Frame Command(std::uint32_t sub) {
         Frame frame;
@@ -189,6 +191,44 @@ TEST_F(MagicCubeModuleTest, AGradeRoomSendsItsExamListFirstAndTheNoticeIsRecorde
         ASSERT_TRUE(client_->Read(frame));
     } while (frame.opcode != 0x145A01u);
     EXPECT_TRUE(Recorded("magic-cube foreground notice from 10001"));
+}
+
+TEST_F(MagicCubeModuleTest, TheAnimatedRoomGivesGoldWalksItsResidentsAndWaitsTwentySecondsForTheNextGame) {
+    EnterRoom(100015);
+    Command(magiccube::kCmdCountdown);
+    // Scene commands in order, the residents' walks counted apart.
+    int walks = 0;
+    auto next = [&](std::uint32_t sub) {
+        Frame frame;
+        do {
+            EXPECT_TRUE(client_->Read(frame)) << sub;
+            if (frame.opcode == 0x145A04u) ++walks;
+        } while (frame.opcode == 0x145A04u);
+        EXPECT_EQ(frame.opcode, magiccube::kSceneCmd);
+        EXPECT_EQ(frame.subCommand, sub);
+        return frame;
+    };
+    Body first(next(magiccube::kCmdQuestion));
+    magiccube::Question question;
+    ASSERT_TRUE(magiccube::ReadQuestion(first.buffer, &question));
+    EXPECT_EQ(question.total, 2) << "the room's own number of questions";
+    // Into answer 3's area (80,380 to 380,580).
+    Walk(230, 480);
+    next(magiccube::kCmdZan);
+    const int gold[] = {Body(next(magiccube::kCmdGold)).buffer.GetInt(), Body(next(magiccube::kCmdGold)).buffer.GetInt()};
+    EXPECT_EQ(gold[0], 0) << "after the first question";
+    EXPECT_EQ(gold[1], 30) << "for the right answer";
+    EXPECT_EQ(walks, 2) << "each resident walks to an answer";
+
+    next(magiccube::kCmdQuestion);
+    next(magiccube::kCmdZan);  // no answer: no gold
+    next(magiccube::kCmdResult);
+    next(magiccube::kCmdAvatars);
+    Body countdown(next(magiccube::kCmdCountdown));
+    const int start = countdown.buffer.GetInt();
+    EXPECT_EQ(start - countdown.buffer.GetInt(), 20);
+    EXPECT_EQ(walks, 4);
+    EXPECT_TRUE(Recorded("magic-cube: gold 30 to 10001"));
 }
 
 TEST(MagicCubeAreaTest, EdgesCountInEitherCornerOrder) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/Spew.h"
 #include "engine/2d/Node.h"
+#include "engine/base/ObserverList.h"
 #include "engine/ui/widgets/Widget.h"
 
 namespace engine {
@@ -21,6 +23,11 @@ Node* trackNode(Node* target, const std::string& name) {
 }
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+ObserverList<Timeline::PlayRecord>& playObservers() {
+    static auto* all = new ObserverList<Timeline::PlayRecord>();
+    return *all;
+}
 }  // namespace
 
 Timeline* Timeline::create() { return autoreleased(new Timeline()); }
@@ -59,8 +66,15 @@ bool Timeline::play(const std::string& animationName, bool loop) {
         return false;
     }
     startPlay(it->second.startIndex, it->second.endIndex, it->second.startIndex, loop);
+    playObservers().notify({getTarget() ? getTarget()->getName() : std::string(), animationName, loop});
     return true;
 }
+
+int Timeline::addPlayObserver(std::function<void(const PlayRecord& record)> observer) {
+    return playObservers().add(std::move(observer));
+}
+
+void Timeline::removePlayObserver(int id) { playObservers().remove(id); }
 
 void Timeline::gotoFrameAndPlay(int startIndex, bool loop) { startPlay(startIndex, _duration, startIndex, loop); }
 

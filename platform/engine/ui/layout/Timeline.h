@@ -66,6 +66,16 @@ public:
     int getCurrentFrame() const;
     void setCurrentFrame(int index);
 
+    // Told of every play of a named animation (for the desktop host): the name of the node the timeline runs
+    // on (empty when it runs on none), the animation, whether it loops. Any thread may add and remove.
+    struct PlayRecord {
+        std::string node;
+        std::string animation;
+        bool loop = false;
+    };
+    static int addPlayObserver(std::function<void(const PlayRecord& record)> observer);
+    static void removePlayObserver(int id);
+
     // --- named animations -----------------------------------------------------------------------------------
     void addAnimationInfo(const AnimationInfo& info);
     void removeAnimationInfo(const std::string& name);
