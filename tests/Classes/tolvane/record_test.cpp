@@ -351,7 +351,8 @@ TEST_F(RecordTest, HostResultsWithoutAPageOrThatAreNoResultAreDropped) {
     tolvane::reading::RecordPageVoiceRecord("{\"ret\":2}");
     tolvane::reading::OnUploadFile("{\"ret\":1,\"filename\":\"a\",\"url\":\"u\"}");
     RecordPage::HostResult result;
-    for (const char* text : {"", "nope", "[1]", "{}", "{\"ret\":\"x\"}", "{\"ret\":{}}"}) {
+    for (const char* text : {"", "nope", "[1]", "{}", "{\"ret\":\"x\"}", "{\"ret\":{}}",
+                             "{\"ret\":6.7e64}", "{\"ret\":-3e9}"}) {
         EXPECT_FALSE(RecordPage::ParseHostResult(text, result)) << text;
     }
     ASSERT_TRUE(RecordPage::ParseHostResult("{\"ret\":1,\"filename\":\"/a.mp3\",\"time\":3}", result));

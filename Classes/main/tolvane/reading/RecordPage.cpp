@@ -1,5 +1,6 @@
 #include "tolvane/reading/RecordPage.h"
 
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -496,7 +497,8 @@ void RecordPage::onButtonClick(int /*index*/) { Back(); }
 bool RecordPage::ParseHostResult(const std::string& json, HostResult& result) {
     boost::property_tree::ptree tree;
     double ret = 0;
-    if (!ReadJson(json, tree) || !Number(tree, "ret", ret)) {
+    // A "ret" no int can hold is no result (converting it would be undefined).
+    if (!ReadJson(json, tree) || !Number(tree, "ret", ret) || !(ret >= INT_MIN && ret <= INT_MAX)) {
         return false;
     }
     result = HostResult();
