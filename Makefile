@@ -6,9 +6,9 @@ LOAD := $(shell nproc)
 setup:
 	@./scripts/setup
 
-# The host opens the textbook lessons and runs the app's road: the lessons to one answered exercise, then the
-# reading module's week and picture books, and leaves, so that `make run` ends by itself; RUN_PARAM,
-# RUN_SCRIPT and ARGS change that.
+# The host opens the textbook lessons and walks the app's main road (the lessons, the reading module, the video
+# library, mental arithmetic, the quiz contest) until the contest's exit closes the activity, so that
+# `make run` ends by itself; RUN_PARAM, RUN_SCRIPT and ARGS change that.
 RUN_PARAM ?= RudaDaZeZevu|10001
 RUN_SCRIPT ?= tools/host/scripts/main_road.txt
 run: setup
