@@ -43,6 +43,9 @@ bool Player::Deserialize(CUtlBuffer& buffer) {
 
 void Player::ChangeAvatar(int itemId) {
     m_changedBodyId = itemId;
+    if (m_avatar) {
+        m_avatar->ChangeBodyNode(itemId);
+    }
 }
 
 void Player::ChangeAvatarWithAnim(int itemId) {

@@ -321,6 +321,43 @@ TEST_F(FiguresTest, APlayerEntersTheSceneNamedPlacedAndStanding) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// The server puts another body on a player: the figure shows it at once. A player that leaves a scene in a
+// changed body (the magic cube's, behind its animation) enters the next one in its own body, which is then
+// the one that carries the name and walks.
+TEST_F(FiguresTest, APlayersFigureFollowsItsBodyChangesIntoTheNextScene) {
+    stagetest::RecordingStage stage;
+    PlayerManager players(&stage);
+    NiPointer<Player> player = players.AllocatePlayer();
+    player->SetId(3);
+    player->SetName("小刚");
+    player->GetAvatar()->SetBodyItemId(kBoy);
+    player->SetPos(100, 150);
+    player->AddToScene(layer);
+    Avatar* avatar = player->GetAvatar();
+
+    player->ChangeAvatar(kGirl);
+    ASSERT_EQ(Shown(), (std::vector<int>{kGirl}));
+    EXPECT_EQ(avatar->GetNameLabel()->getParent(), Child(avatar->GetCurrentBody()->GetNode(), "name"));
+    player->ChangeAvatar(0);
+    ASSERT_EQ(Shown(), (std::vector<int>{kBoy}));
+
+    player->ChangeAvatarWithAnim(kGirl);
+    engine::testing::advance(1.0);
+    ASSERT_EQ(Shown(), (std::vector<int>{kGirl}));
+    player->RemoveFromScene();
+
+    // As the stage enters a scene: back to the own body, then into the scene.
+    player->ChangeAvatar(0);
+    player->AddToScene(layer);
+    ASSERT_EQ(Shown(), (std::vector<int>{kBoy}));
+    Avatar::AvatarNode* body = avatar->GetCurrentBody();
+    EXPECT_EQ(body, avatar->GetBaseBody());
+    EXPECT_EQ(avatar->GetNameLabel()->getParent(), Child(body->GetNode(), "name"));
+    player->SetPos(200, 300);
+    EXPECT_FLOAT_EQ(body->GetNode()->getPosition().x, 200);
+    EXPECT_FLOAT_EQ(body->GetNode()->getPosition().y, 640 - 300);
+}
+
 TEST_F(FiguresTest, TheCursorMovesBetweenScenes) {
     Cursor* cursor = Cursor::Instance();
     cursor->OnEnterScene(layer);
