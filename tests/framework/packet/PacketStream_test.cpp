@@ -158,12 +158,17 @@ INSTANTIATE_TEST_SUITE_P(Table, PacketStreamCut, ::testing::ValuesIn(Cases()),
 TEST(PacketStream, LogsEachOpcodeAndWarnsOfABodyThatDoesNotInflate) {
     testsupport::SpewCapture spew;
     CUtlBuffer stream(4, 0);
-    const Bytes bytes = Concat({Frame(0x145300, 0, {1}), Header(packetstream::kCompressedTag, 2, 0x146600, 0), {0, 0}});
+    // The last frame is compressed with an empty body: nothing to inflate, so nothing to warn of.
+    const Bytes bytes = Concat({Frame(0x145300, 0, {1}), Header(packetstream::kCompressedTag, 2, 0x146600, 0), {0, 0},
+                                Header(packetstream::kCompressedTag, 0, 0x145A01, 7)});
     stream.Put(bytes.data(), static_cast<int>(bytes.size()));
     Recorder recorder;
-    ASSERT_EQ(packetstream::Cut(stream, &recorder), 2);
-    EXPECT_EQ(spew.Texts(SPEW_LOG), (std::vector<std::string>{"opcode 145300\n", "opcode 146600\n"}));
+    ASSERT_EQ(packetstream::Cut(stream, &recorder), 3);
+    EXPECT_EQ(spew.Texts(SPEW_LOG),
+              (std::vector<std::string>{"opcode 145300\n", "opcode 146600\n", "opcode 145A01\n"}));
     EXPECT_EQ(spew.Texts(SPEW_WARNING).size(), 1u);
+    ASSERT_EQ(recorder.packets.size(), 3u);
+    EXPECT_EQ(recorder.packets[2], (Delivered{0x145A01, 7, {}}));
 }
 
 TEST(PacketStream, WithoutAListenerPacketsAreConsumedAndDropped) {
