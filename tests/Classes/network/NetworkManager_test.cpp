@@ -85,6 +85,30 @@ TEST_F(NetworkManagerTest, ConnectsDefToTheGivenAddress) {
     EXPECT_EQ(manager->GetPort(), 9000);
 }
 
+TEST_F(NetworkManagerTest, SendsGoToTheSocketClassWhetherConnectedOrNot) {
+    const auto send = [this](uint32_t subCmd) {
+        PacketBase packet(0x125300, subCmd);
+        packet.GetBody().PutInt(7);
+        manager->SendPacket(packet);
+    };
+    send(1);  // still connecting
+    nativeOnConnect("def");
+    engine::testing::runPasses(1);
+    send(2);
+    manager->ForceClose();
+    send(3);  // closed: a new idle "def" takes it
+    CUtlBuffer body;
+    body.PutInt(7);
+    const auto sends = java.Sends();
+    ASSERT_EQ(sends.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sends[i].name, "def");
+        EXPECT_EQ(sends[i].opcode, 0x125300);
+        EXPECT_EQ(sends[i].subCmd, i + 1);
+        EXPECT_EQ(sends[i].body, nettest::Bytes(body));
+    }
+}
+
 TEST_F(NetworkManagerTest, ReceivedPacketsAreDispatchedAtTheNextDrainOnly) {
     Receive(nettest::Join({nettest::Frame(0x145300, 1), nettest::Frame(0x145300, 2)}));
     engine::testing::runPasses(1, 0.025f);
@@ -98,9 +122,12 @@ TEST_F(NetworkManagerTest, EveryHandlerMappingTheOpcodeGetsThePacketButNotTheSes
     NiPointer<PacketHandler> second = new PacketHandler();
     second->AddHandler(0x145300, &other);
     manager->AddPacketHandler(second);
-    Receive(nettest::Join({Token("t"), nettest::Frame(0x145300, 7), nettest::Frame(0x145A01, 8)}));
+    // The session channel's unknown sub-commands are ignored too, not handed on.
+    Receive(nettest::Join({Token("t"), nettest::Frame(network::opcode::kSession, 2), nettest::Frame(0x145300, 7),
+                           nettest::Frame(0x145A01, 8)}));
     Drain();
     EXPECT_EQ(log, (Log{"names 145300/7", "other 145300/7"}));
+    EXPECT_EQ(manager->GetSessionToken(), "t");
     manager->RemovePacketHandler(second);
     Receive(nettest::Frame(0x145300, 9));
     Drain();
