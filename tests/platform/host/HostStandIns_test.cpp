@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "SpewCapture.h"
 #include "engine/testing/TestKit.h"
 #include "host/AndroidDialog.h"
 #include "host/EngineJavaHelper.h"
@@ -71,9 +72,12 @@ TEST_F(DialogTest, OneCallbackForTheProcessAndNullMessagesShowNothing) {
 
 TEST_F(DialogTest, MissingHelperMethodSkipsTheCall) {
     EngineJavaHelper::Unregister();
+    testsupport::SpewCapture spew;
     engine::android::showDialog("message", "title", "OK", nullptr, &OnClick);
     engine::android::dismissDialog();
     EXPECT_TRUE(EngineJavaHelper::Shown().empty());
+    // A dialog that could not be shown is logged; the dismiss is silent.
+    EXPECT_EQ(spew.Texts(SPEW_WARNING), std::vector<std::string>{"showDialog1 error"});
     // The callback is kept all the same: a late click still finds it.
     EngineJavaHelper::Click(0);
     EXPECT_EQ(0, g_clicked.load());
