@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/GameState.h"
-#include "login/HeldScreen.h"
+#include "game/HeldScreen.h"
 #include "login/scene/AuthenScene.h"
 #include "login/scene/HeUsersScene.h"
 #include "login/scene/ScanningScene.h"

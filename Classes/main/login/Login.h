@@ -5,7 +5,7 @@
 #include "engine/2d/Layer.h"
 #include "game/GameState.h"
 #include "game/GameStateManager.h"
-#include "login/HeldScreen.h"
+#include "game/HeldScreen.h"
 #include "login/SelectAccount.h"
 #include "login/scene/StartScene.h"
 

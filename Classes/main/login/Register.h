@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/GameState.h"
-#include "login/HeldScreen.h"
+#include "game/HeldScreen.h"
 #include "login/scene/SetPasswordScene.h"
 #include "login/scene/UserListScene.h"
 #include "login/scene/VerifyScene.h"

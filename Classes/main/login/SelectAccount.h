@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/GameState.h"
-#include "login/HeldScreen.h"
+#include "game/HeldScreen.h"
 #include "login/scene/AuthenPhoneScene.h"
 #include "login/scene/UserListScene.h"
 #include "util/CUtlVector.h"

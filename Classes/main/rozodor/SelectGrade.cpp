@@ -22,21 +22,11 @@ SelectGrade::SelectGrade(GameState::IDelegate* parent, int grade) : GameState(pa
 
 void SelectGrade::OnInit() {
     GameState::OnInit();
-    engine::Scene* scene = UI::createScene(this, &m_screen);
-    if (m_screen) {
-        m_screen->retain();
-    }
-    if (m_delegate && scene) {
-        m_delegate->ChangeScene(scene, 0);
-    }
+    m_screen.Show(m_delegate, UI::createScene(this), &UI::ClearState);
 }
 
 void SelectGrade::OnShutdown() {
-    if (m_screen) {
-        m_screen->ClearState();
-        m_screen->release();
-        m_screen = nullptr;
-    }
+    m_screen.Release();
     GameState::OnShutdown();
 }
 
@@ -55,20 +45,8 @@ void SelectGrade::OnGradeSelected(int grade) {
 
 // ---- screen
 
-engine::Scene* SelectGrade::UI::createScene(SelectGrade* state, UI** screen) {
-    UI* ui = new (std::nothrow) UI(state);
-    if (!ui || !ui->init()) {
-        delete ui;
-        Warning("SelectGrade: the screen could not be made\n");
-        if (screen) *screen = nullptr;
-        return nullptr;
-    }
-    ui->autorelease();
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName("SelectGrade");
-    scene->addChild(ui);
-    if (screen) *screen = ui;
-    return scene;
+engine::Scene* SelectGrade::UI::createScene(SelectGrade* state) {
+    return SceneHoldingScreen(new (std::nothrow) UI(state), "SelectGrade");
 }
 
 bool SelectGrade::UI::init() {

@@ -4,6 +4,7 @@
 
 #include "engine/2d/Layer.h"
 #include "game/GameState.h"
+#include "game/HeldScreen.h"
 
 namespace engine {
 class Ref;
@@ -27,7 +28,7 @@ public:
     class UI : public engine::Layer {
     public:
         // A new scene holding a new screen of the state, handed back through screen.
-        static engine::Scene* createScene(SelectGrade* state, UI** screen = nullptr);
+        static engine::Scene* createScene(SelectGrade* state);
 
         bool init() override;
         void onEnter() override;
@@ -55,11 +56,11 @@ public:
     void OnGradeSelected(int grade);
 
     int GetGrade() const { return m_grade; }
-    UI* GetScreen() const { return m_screen; }
+    UI* GetScreen() const { return m_screen.As<UI>(); }
 
 private:
     int m_grade;
-    UI* m_screen = nullptr;
+    HeldScreen m_screen;
 };
 
 }  // namespace rozodor

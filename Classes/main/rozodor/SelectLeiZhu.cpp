@@ -76,21 +76,11 @@ SelectLeiZhu::SelectLeiZhu(GameState::IDelegate* parent, IDelegate* module, int 
 
 void SelectLeiZhu::OnInit() {
     GameState::OnInit();
-    engine::Scene* scene = UI::createScene(this, &m_screen);
-    if (m_screen) {
-        m_screen->retain();
-    }
-    if (m_delegate && scene) {
-        m_delegate->ChangeScene(scene, 0);
-    }
+    m_screen.Show(m_delegate, UI::createScene(this), &UI::ClearState);
 }
 
 void SelectLeiZhu::OnShutdown() {
-    if (m_screen) {
-        m_screen->ClearState();
-        m_screen->release();
-        m_screen = nullptr;
-    }
+    m_screen.Release();
     m_module = nullptr;
     GameState::OnShutdown();
 }
@@ -118,20 +108,8 @@ void SelectLeiZhu::Exit(int code) {
 
 // ---- screen
 
-engine::Scene* SelectLeiZhu::UI::createScene(SelectLeiZhu* state, UI** screen) {
-    UI* ui = new (std::nothrow) UI(state);
-    if (!ui || !ui->init()) {
-        delete ui;
-        Warning("SelectLeiZhu: the screen could not be made\n");
-        if (screen) *screen = nullptr;
-        return nullptr;
-    }
-    ui->autorelease();
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName("SelectLeiZhu");
-    scene->addChild(ui);
-    if (screen) *screen = ui;
-    return scene;
+engine::Scene* SelectLeiZhu::UI::createScene(SelectLeiZhu* state) {
+    return SceneHoldingScreen(new (std::nothrow) UI(state), "SelectLeiZhu");
 }
 
 std::string SelectLeiZhu::UI::GradeText(int grade) {

@@ -6,6 +6,7 @@
 #include "base/NiPointer.h"
 #include "engine/2d/Layer.h"
 #include "game/GameState.h"
+#include "game/HeldScreen.h"
 #include "rozodor/ChallengeInfo.h"
 #include "util/HttpLoadingUI.h"
 #include "util/HttpRequestUtil.h"
@@ -51,7 +52,7 @@ public:
                public HttpRequestUtil::ICallback {
     public:
         // A new scene holding a new screen of the state, handed back through screen.
-        static engine::Scene* createScene(SelectLeiZhu* state, UI** screen = nullptr);
+        static engine::Scene* createScene(SelectLeiZhu* state);
         // "二年级" for 2; "" outside 1 to 6.
         static std::string GradeText(int grade);
         // The x of each challenge of a page on a screen that wide.
@@ -112,14 +113,14 @@ public:
     int GetGrade() const { return m_grade; }
     int GetLastGameId() const { return m_lastGameId; }
     const std::string& GetUserId() const { return m_userId; }
-    UI* GetScreen() const { return m_screen; }
+    UI* GetScreen() const { return m_screen.As<UI>(); }
 
 private:
     int m_grade;
     int m_lastGameId;
     std::string m_userId;
     IDelegate* m_module;
-    UI* m_screen = nullptr;
+    HeldScreen m_screen;
 };
 
 }  // namespace rozodor

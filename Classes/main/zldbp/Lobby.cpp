@@ -179,13 +179,7 @@ void Lobby::OnInit() {
     GameState::OnInit();
     RankingCmdUtil::Instance()->SetDelegate(this);
     m_packetHandler->AddHandler(opcode::kLobbyReply, this);
-    engine::Scene* scene = UI::createScene(this, &m_screen);
-    if (m_screen) {
-        m_screen->retain();
-    }
-    if (m_delegate && scene) {
-        m_delegate->ChangeScene(scene, 0);
-    }
+    m_screen.Show(m_delegate, UI::createScene(this), &UI::ClearState);
 }
 
 void Lobby::OnShutdown() {
@@ -200,11 +194,7 @@ void Lobby::OnShutdown() {
         m_rankPopup->ClearDelegate();
         m_rankPopup = nullptr;
     }
-    if (m_screen) {
-        m_screen->ClearLobby();
-        m_screen->release();
-        m_screen = nullptr;
-    }
+    m_screen.Release();
     GameState::OnShutdown();
 }
 
@@ -227,11 +217,11 @@ void Lobby::OnPacketArrived(PacketBase& packet) {
     case sub::kWinner: {
         WinnerNotice notice;
         read = ReadWinnerNotice(body, notice);
-        if (read && m_screen) {
+        if (read && GetScreen()) {
             if (notice.kind == 1) {
-                m_screen->AddLamp1(notice.userId, notice.roomId, notice.roomNumber, notice.bestStreak);
+                GetScreen()->AddLamp1(notice.userId, notice.roomId, notice.roomNumber, notice.bestStreak);
             } else if (notice.kind == 2) {
-                m_screen->AddLamp2();
+                GetScreen()->AddLamp2();
             }
         }
         break;
@@ -239,8 +229,8 @@ void Lobby::OnPacketArrived(PacketBase& packet) {
     case sub::kRoomPlayerNum: {
         RoomPlayers players;
         read = ReadRoomPlayers(body, players);
-        if (read && m_screen) {
-            m_screen->UpdatePlayerNum(players.roomId, players.count);
+        if (read && GetScreen()) {
+            GetScreen()->UpdatePlayerNum(players.roomId, players.count);
         }
         break;
     }
@@ -326,20 +316,20 @@ void Lobby::SendGetGameCount() {
 }
 
 void Lobby::SendReqRoomRankList(int roomId) {
-    if (!m_screen) {
+    if (!GetScreen()) {
         return;
     }
     Rank* popup = Rank::create(this);
     if (!popup) {
         return;
     }
-    m_screen->addChild(popup);
+    GetScreen()->addChild(popup);
     m_rankPopup = popup;
     NiPointer<GameConfigUtil::GameLobbyRoomInfo> room = GameConfigUtil::GetGameLobbyRoomInfoById(roomId);
     if (room) {
         RankingCmdUtil::Instance()->SendReqRankList(room->m_rankType, 0, kRankListSize);
         popup->SetTitle(room->m_name);
-        popup->SetMyRank(m_screen->GetMyRank(roomId));
+        popup->SetMyRank(GetScreen()->GetMyRank(roomId));
     }
 }
 
@@ -363,13 +353,13 @@ void Lobby::onRankList(int type, CUtlVector<int>& list, int, int) {
 }
 
 void Lobby::onMyRankInfo(int type, int rank, int) {
-    if (!m_screen) {
+    if (!GetScreen()) {
         return;
     }
     GameConfigUtil::GameLobbyRoomInfoList rooms;
     GameConfigUtil::GetGameLobbyRoomInfoListByRankType(type, rooms);
     for (int i = 0; i < rooms.Count(); ++i) {
-        m_screen->UpdateRank(rooms[i]->m_id, rank);
+        GetScreen()->UpdateRank(rooms[i]->m_id, rank);
     }
 }
 
@@ -444,20 +434,8 @@ void Lobby::Forget(LobbyRequest* request) {
 
 // ---- screen
 
-engine::Scene* Lobby::UI::createScene(Lobby* lobby, UI** screen) {
-    UI* ui = new (std::nothrow) UI(lobby);
-    if (!ui || !ui->init()) {
-        delete ui;
-        Warning("Lobby: the screen could not be made\n");
-        *screen = nullptr;
-        return nullptr;
-    }
-    ui->autorelease();
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName("Lobby");
-    scene->addChild(ui);
-    *screen = ui;
-    return scene;
+engine::Scene* Lobby::UI::createScene(Lobby* lobby) {
+    return SceneHoldingScreen(new (std::nothrow) UI(lobby), "Lobby");
 }
 
 Lobby::UI::~UI() { HttpRequestUtil::Instance()->RemoveCallback(this); }

@@ -7,6 +7,7 @@
 #include "base/NiPointer.h"
 #include "engine/base/Ref.h"
 #include "game/GameState.h"
+#include "game/HeldScreen.h"
 #include "util/CommonCmdUtil.h"
 #include "util/HttpRequestUtil.h"
 #include "util/PageViewWrap.h"
@@ -99,7 +100,7 @@ public:
         };
 
         // A new scene holding a new screen, which is handed back through screen.
-        static engine::Scene* createScene(Lobby* lobby, UI** screen);
+        static engine::Scene* createScene(Lobby* lobby);
 
         bool init() override;
         void onEnter() override;
@@ -128,7 +129,7 @@ public:
         void OnHttpRequestError(int code) override;
 
         // The lobby ends: the screen stays shown, and its buttons do nothing from now on.
-        void ClearLobby() { m_lobby = nullptr; }
+        void ClearState() { m_lobby = nullptr; }
         engine::Node* GetRoot() const { return m_root; }
         PageViewWrap* GetWrap() const { return m_wrap; }
         const std::vector<lamp_t>& GetLamps() const { return m_lamps; }
@@ -181,7 +182,7 @@ public:
     int GetSubject() const { return m_subject; }
     int GetLastRoom() const { return m_lastRoom; }
     int GetPendingRoom() const { return m_pendingRoom; }
-    UI* GetScreen() const { return m_screen; }
+    UI* GetScreen() const { return m_screen.As<UI>(); }
     Rank* GetRankPopup() const { return m_rankPopup; }
 
 private:
@@ -194,7 +195,7 @@ private:
     int m_lastRoom;
     std::string m_userId;
     int m_pendingRoom = -1;
-    UI* m_screen = nullptr;
+    HeldScreen m_screen;
     Rank* m_rankPopup = nullptr;
     NiPointer<LobbyRequest> m_playCount;
     std::vector<NiPointer<LobbyRequest>> m_nameRequests;

@@ -34,21 +34,11 @@ SelectGradeSubject::SelectGradeSubject(GameState::IDelegate* parent, int grade, 
 
 void SelectGradeSubject::OnInit() {
     GameState::OnInit();
-    engine::Scene* scene = UI::createScene(this, &m_screen);
-    if (m_screen) {
-        m_screen->retain();
-    }
-    if (m_delegate && scene) {
-        m_delegate->ChangeScene(scene, 0);
-    }
+    m_screen.Show(m_delegate, UI::createScene(this), &UI::ClearState);
 }
 
 void SelectGradeSubject::OnShutdown() {
-    if (m_screen) {
-        m_screen->ClearState();
-        m_screen->release();
-        m_screen = nullptr;
-    }
+    m_screen.Release();
     GameState::OnShutdown();
 }
 
@@ -76,20 +66,8 @@ void SelectGradeSubject::OnGradeSelected(int grade) {
 
 // ---- screen
 
-engine::Scene* SelectGradeSubject::UI::createScene(SelectGradeSubject* state, UI** screen) {
-    UI* ui = new (std::nothrow) UI(state);
-    if (!ui || !ui->init()) {
-        delete ui;
-        Warning("SelectGradeSubject: the screen could not be made\n");
-        if (screen) *screen = nullptr;
-        return nullptr;
-    }
-    ui->autorelease();
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName("SelectGradeSubject");
-    scene->addChild(ui);
-    if (screen) *screen = ui;
-    return scene;
+engine::Scene* SelectGradeSubject::UI::createScene(SelectGradeSubject* state) {
+    return SceneHoldingScreen(new (std::nothrow) UI(state), "SelectGradeSubject");
 }
 
 SelectGradeSubject::UI::~UI() {

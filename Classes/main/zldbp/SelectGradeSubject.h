@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameState.h"
+#include "game/HeldScreen.h"
 #include "util/SwallowTouchLayerColor.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ public:
     class UI : public SwallowTouchLayerColor {
     public:
         // A new scene holding a new screen of the state.
-        static engine::Scene* createScene(SelectGradeSubject* state, UI** screen = nullptr);
+        static engine::Scene* createScene(SelectGradeSubject* state);
 
         bool init() override;
         void onEnter() override;
@@ -68,7 +69,7 @@ public:
 private:
     int m_grade;
     int m_subject;
-    UI* m_screen = nullptr;
+    HeldScreen m_screen;
 };
 
 }  // namespace zldbp

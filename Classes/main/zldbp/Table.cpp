@@ -241,22 +241,12 @@ Table::~Table() {
     m_updater->release();
     HttpRequestUtil::Instance()->RemoveCallback(this);
     MessageBoxUtil::RemoveDelegate(this);
-    if (m_screen) {
-        m_screen->ClearTable();
-        m_screen->release();
-    }
 }
 
 void Table::OnInit() {
     GameState::OnInit();
     m_packetHandler->AddHandler(opcode::kSeatReply, this);
-    engine::Scene* scene = UI::createScene(this, &m_screen);
-    if (m_screen) {
-        m_screen->retain();
-    }
-    if (m_delegate && scene) {
-        m_delegate->ChangeScene(scene, 0);
-    }
+    m_screen.Show(m_delegate, UI::createScene(this), &UI::ClearState);
 }
 
 void Table::OnShutdown() {
@@ -265,11 +255,7 @@ void Table::OnShutdown() {
     m_updater->Shutdown();
     m_updating = false;
     HttpRequestUtil::Instance()->RemoveCallback(this);
-    if (m_screen) {
-        m_screen->ClearTable();
-        m_screen->release();
-        m_screen = nullptr;
-    }
+    m_screen.Release();
     GameState::OnShutdown();
 }
 
@@ -286,8 +272,8 @@ void Table::OnPacketArrived(PacketBase& packet) {
         }
         Deserialize(record);
         StartUpdater();
-        if (m_screen && ((m_state == 0 && m_startTime > 0) || m_state == 1)) {
-            m_screen->HidePreWatingTip();
+        if (GetScreen() && ((m_state == 0 && m_startTime > 0) || m_state == 1)) {
+            GetScreen()->HidePreWatingTip();
         }
         return;
     }
@@ -303,9 +289,9 @@ void Table::OnPacketArrived(PacketBase& packet) {
         m_streak = 0;
         StartUpdater();
         SendReqExam();
-        if (m_screen) {
-            m_screen->HidePreWatingTip();
-            m_screen->HideWaitingTime();
+        if (GetScreen()) {
+            GetScreen()->HidePreWatingTip();
+            GetScreen()->HideWaitingTime();
         }
         return;
     }
@@ -341,11 +327,11 @@ void Table::Deserialize(const TableRecord& record) {
     for (const SeatRecord& entry : record.seats) {
         Seat* seat = GetSeat(entry.userId);
         if (!seat) {
-            engine::Node* row = m_screen ? UI::CreatePlayerNode() : nullptr;
+            engine::Node* row = GetScreen() ? UI::CreatePlayerNode() : nullptr;
             NiPointer<Seat> made = new Seat(entry.userId, row);
             made->Deserialize(entry.values);
             if (row) {
-                m_screen->AddPlayerNode(row, static_cast<int>(m_seats.size()));
+                GetScreen()->AddPlayerNode(row, static_cast<int>(m_seats.size()));
             }
             m_seats.push_back(made);
             seat = made;
@@ -401,8 +387,8 @@ void Table::Deserialize(const TableRecord& record) {
             }
         }
         if (Seat* mine = myId.empty() ? nullptr : GetSeat(myId)) {
-            if (m_screen) {
-                m_screen->UpdateScore(mine->GetScore());
+            if (GetScreen()) {
+                GetScreen()->UpdateScore(mine->GetScore());
             }
         }
     }
@@ -418,21 +404,21 @@ void Table::StartUpdater() {
 }
 
 void Table::Update(float) {
-    if (!m_screen) {
+    if (!GetScreen()) {
         return;
     }
     const long now = TimeUtil::GetUnixTime();
     if (m_state == 0) {
         const long remaining = m_startTime - now;
         if (remaining < 0) {
-            m_screen->HideWaitingTime();
+            GetScreen()->HideWaitingTime();
         } else {
-            m_screen->UpdateWaitingTime(static_cast<int>(remaining));
+            GetScreen()->UpdateWaitingTime(static_cast<int>(remaining));
         }
     } else if (m_state == 1) {
         const long remaining = m_endTime - now;
         if (remaining >= 0) {
-            m_screen->UpdateGamingTime(static_cast<int>(remaining));
+            GetScreen()->UpdateGamingTime(static_cast<int>(remaining));
         }
     }
 }
@@ -448,12 +434,12 @@ void Table::OnCmdReqExam(CUtlBuffer& body) {
         MessageBoxUtil::PopupDialog("", kNoQuestionsText, "好", nullptr, this);
         return;
     }
-    if (!m_screen || reply.index < 0 || reply.index >= static_cast<int>(m_questions.size())) {
+    if (!GetScreen() || reply.index < 0 || reply.index >= static_cast<int>(m_questions.size())) {
         return;
     }
-    m_screen->UpdateExam(m_questions[static_cast<std::size_t>(reply.index)]);
-    m_screen->UpdateExamNumber(std::to_string(reply.index + 1) + "/" + std::to_string(m_questions.size()));
-    m_screen->EnableOptionButtons(true);
+    GetScreen()->UpdateExam(m_questions[static_cast<std::size_t>(reply.index)]);
+    GetScreen()->UpdateExamNumber(std::to_string(reply.index + 1) + "/" + std::to_string(m_questions.size()));
+    GetScreen()->EnableOptionButtons(true);
 }
 
 void Table::OnCmdPostAnswer(CUtlBuffer& body) {
@@ -465,13 +451,13 @@ void Table::OnCmdPostAnswer(CUtlBuffer& body) {
     if (verdict == 0) {
         m_streak = 0;
         // The screen asks for the next question when its three seconds are over.
-        if (m_screen) {
-            m_screen->ShowErrorAnim(true);
+        if (GetScreen()) {
+            GetScreen()->ShowErrorAnim(true);
         }
     } else if (verdict == 1) {
         ++m_streak;
-        if (m_streak >= kComboFrom && m_screen) {
-            m_screen->ShowRightAnim(true, m_streak);
+        if (m_streak >= kComboFrom && GetScreen()) {
+            GetScreen()->ShowRightAnim(true, m_streak);
         }
         PlayEffect(kRightSound);
         SendReqExam();
@@ -496,7 +482,7 @@ void Table::OnCmdEndGame(CUtlBuffer& body) {
     for (const std::string& userId : end.leavers) {
         add(userId, 0);
     }
-    if (!m_screen) {
+    if (!GetScreen()) {
         return;
     }
     ResultUI* result = ResultUI::create(this);
@@ -504,7 +490,7 @@ void Table::OnCmdEndGame(CUtlBuffer& body) {
         return;
     }
     result->UpdateItemList(items);
-    m_screen->addChild(result);
+    GetScreen()->addChild(result);
 }
 
 void Table::OnCmdGetFullExamList(CUtlBuffer& body) {
@@ -594,20 +580,8 @@ void Table::onButtonClick(int index) {
 
 // ---- table screen
 
-engine::Scene* Table::UI::createScene(Table* table, UI** screen) {
-    UI* ui = new (std::nothrow) UI(table);
-    if (!ui || !ui->init()) {
-        delete ui;
-        Warning("Table: the screen could not be made\n");
-        *screen = nullptr;
-        return nullptr;
-    }
-    ui->autorelease();
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName("Table");
-    scene->addChild(ui);
-    *screen = ui;
-    return scene;
+engine::Scene* Table::UI::createScene(Table* table) {
+    return SceneHoldingScreen(new (std::nothrow) UI(table), "Table");
 }
 
 Table::UI::UI(Table* table) : m_table(table), m_updater(new FrameUpdater<UI>()) {}

@@ -7,6 +7,7 @@
 #include "base/NiRefObject.h"
 #include "game/FrameUpdater.h"
 #include "game/GameState.h"
+#include "game/HeldScreen.h"
 #include "util/HttpRequestUtil.h"
 #include "util/MessageBoxUtil.h"
 #include "util/SwallowTouchLayerColor.h"
@@ -119,7 +120,7 @@ public:
     int GetStreak() const { return m_streak; }
     const std::vector<NiPointer<Seat>>& GetSeats() const { return m_seats; }
     const std::vector<exam_t>& GetQuestions() const { return m_questions; }
-    UI* GetScreen() const { return m_screen; }
+    UI* GetScreen() const { return m_screen.As<UI>(); }
     bool IsUpdating() const { return m_updating; }
 
 private:
@@ -140,7 +141,7 @@ private:
     FrameUpdater<Table>* m_updater;
     bool m_updating = false;
     std::vector<exam_t> m_questions;
-    UI* m_screen = nullptr;  // retained
+    HeldScreen m_screen;
     IMyDelegate* m_my;
     int m_streak = 0;
 };
@@ -155,7 +156,7 @@ public:
     static constexpr int kMediaTag = 1;
 
     // A new scene holding a new screen for the table, which is handed back through screen.
-    static engine::Scene* createScene(Table* table, UI** screen);
+    static engine::Scene* createScene(Table* table);
 
     bool init() override;
     void onEnter() override;
@@ -184,7 +185,7 @@ public:
     void OnSoundClick(engine::Ref* button);
 
     // The table ends: nothing reaches it from the screen any more.
-    void ClearTable() { m_table = nullptr; }
+    void ClearState() { m_table = nullptr; }
     engine::Node* GetRoot() const { return m_root; }
     float GetElapsed() const { return m_elapsed; }
 

@@ -6,9 +6,13 @@
 #include "engine/base/Ref.h"
 #include "game/GameState.h"
 
-// The screen a sign-in step shows. The step keeps the screen's layer alive while it holds it and, when it
+// A new scene named name holding ui (new, still owned by its creator), which is initialised and
+// autoreleased; null, with ui released and a warning, when ui is null or cannot be initialised.
+engine::Scene* SceneHoldingScreen(engine::Node* ui, const char* name);
+
+// The screen a state shows. The state keeps the screen's layer alive while it holds it and, when it
 // lets go (a new screen, or its own shutdown), first cuts the screen's calls to it: a screen that stays in
-// view after its step was replaced then does nothing when tapped. Engine thread.
+// view after its state was replaced then does nothing when tapped. Engine thread.
 class HeldScreen {
 public:
     HeldScreen() = default;
@@ -56,6 +60,11 @@ public:
     }
 
     engine::Ref* Get() const { return m_layer; }
+    // The held screen as a T, null when none is held.
+    template <class T>
+    T* As() const {
+        return dynamic_cast<T*>(m_layer);
+    }
 
     template <class T>
     static T* LayerOf(engine::Scene* scene) {
