@@ -111,10 +111,10 @@ void Module::OnPacketArrived(PacketBase& packet) {
     if (packet.GetOpcode() != opcode::kLobbyReply || packet.GetSubCmd() != sub::kElsewhere) {
         return;
     }
-    // The sign-in and the lobby hear it themselves.
+    // The sign-in and the lobby hear it themselves; every other step (the grade choice, the room, the table)
+    // would leave the child on an account that is signed in elsewhere.
     GameState* step = GetCurrentStep();
-    if (dynamic_cast<Room*>(step) || (step && !dynamic_cast<Login*>(step) && !dynamic_cast<Lobby*>(step) &&
-                                      !dynamic_cast<SelectGradeSubject*>(step))) {
+    if (step && !dynamic_cast<Login*>(step) && !dynamic_cast<Lobby*>(step)) {
         OnSignedInElsewhere();
     }
 }

@@ -195,15 +195,24 @@ TEST_F(ContestModuleTest, SignedInElsewhereClosesTheConnectionInEveryStep) {
     module->OnShutdown();
     module = nullptr;
 
-    // The room step: the module's.
-    host::EngineJavaHelper::Clear();
-    parent.calls.clear();
-    Make(launch);
-    module->ChangeState("StartRoom", 601, 0);
-    module->OnPacketArrived(notice);
-    EXPECT_EQ(Messages(), Strings{Module::kElsewhereText});
-    Click();
-    EXPECT_EQ(parent.calls, Strings{"ChangeState Exit 0 0"});
+    // The grade choice, the room step and the table hear nothing themselves: the module does.
+    struct Step {
+        const char* name;
+        int a;
+        int b;
+    };
+    for (const Step& step : {Step{"SelectGradeSubject", 6, 2}, Step{"StartRoom", 601, 0}, Step{"StartTable", 0, 0}}) {
+        SCOPED_TRACE(step.name);
+        host::EngineJavaHelper::Clear();
+        parent.calls.clear();
+        if (module) module->OnShutdown();
+        Make(launch);
+        module->ChangeState(step.name, step.a, step.b);
+        module->OnPacketArrived(notice);
+        EXPECT_EQ(Messages(), Strings{Module::kElsewhereText});
+        Click();
+        EXPECT_EQ(parent.calls, Strings{"ChangeState Exit 0 0"});
+    }
 
     // The lobby hears it itself; the module stays out of it.
     host::EngineJavaHelper::Clear();
