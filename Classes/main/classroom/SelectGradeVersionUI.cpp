@@ -362,9 +362,19 @@ void SelectGradeVersionUI::OnClickTerm(engine::Ref* sender) {
         return;
     }
     SoundConfigUtil::PlayEffect("sound/button_click.mp3", nullptr);
+    SetBookStatus(false);
     m_selectedTerm = button;
+    SetBookStatus(true);
+    UpdateSelectText();
     engine::KeyValueStore::getInstance()->setBoolForKey(kGuideKey, true);
     CloseWithSaving();
+}
+
+void SelectGradeVersionUI::SetBookStatus(bool show) {
+    engine::Node* book = m_selectedTerm ? m_selectedTerm->getParent() : nullptr;
+    if (engine::Node* mark = book ? book->getChildByName("Image_1") : nullptr) {
+        mark->setVisible(show);
+    }
 }
 
 void SelectGradeVersionUI::CloseWithSaving() {

@@ -89,6 +89,9 @@ private:
     void OnClickTerm(engine::Ref* sender);
     void OnClickClose(engine::Ref* sender);
     void CloseWithSaving();
+    // Shows or hides the mark of the current choice beside the selected term button.
+    void SetBookStatus(bool show);
+    void UpdateSelectText() {}
     void ShowCloseButton(bool visible);
     const std::string& StoredCode();
 

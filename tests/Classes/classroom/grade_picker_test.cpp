@@ -145,6 +145,19 @@ TEST_F(GradePickerTest, TheStoredTermIsMarkedAndChoosingItAgainWritesNothing) {
     EXPECT_EQ(engine::testing::findNode("SelectGradeVersion"), nullptr);
 }
 
+TEST_F(GradePickerTest, ChoosingAnotherTermMovesTheMarkToItAndStoresIt) {
+    listener.stored["grade1"] = "1";
+    listener.stored["code11"] = "g1a_2";
+    SelectGradeVersionUI* picker = Open(Editions(2));
+    picker->retain();  // to look at its books once it has closed
+    ASSERT_TRUE(engine::testing::tap("book_1/Button_1"));
+    EXPECT_TRUE(engine::testing::findNode("book_1/Image_1", picker)->isVisible()) << "the first book's lower term";
+    EXPECT_FALSE(engine::testing::findNode("book_0/Image_1@2", picker)->isVisible()) << "the old choice";
+    EXPECT_EQ(listener.calls.back(), "update g1b_1");
+    EXPECT_EQ(engine::testing::findNode("SelectGradeVersion"), nullptr);
+    picker->release();
+}
+
 TEST_F(GradePickerTest, ATermTapAtTheEndOfADragIsIgnored) {
     listener.stored["grade1"] = "1";
     Open(Editions(2));
@@ -152,6 +165,78 @@ TEST_F(GradePickerTest, ATermTapAtTheEndOfADragIsIgnored) {
     engine::testing::drag(at, {at + engine::Vec2(0, 6), at + engine::Vec2(0, 11)});
     EXPECT_TRUE(listener.calls.empty());
     EXPECT_NE(engine::testing::findNode("SelectGradeVersion"), nullptr);
+}
+
+TEST_F(GradePickerTest, EachSubjectAsksForItsOwnListAndOthersAskForNothing) {
+    const struct {
+        int subject;
+        const char* url;  // nullptr: no request
+    } cases[] = {
+        {1, "http://iface.test/gamegroupinterface/GetGradeVersionList.ashx?siteKey=yuwen"},
+        {2, "http://iface.test/gamegroupinterface/GetGradeVersionList.ashx?siteKey=yingyu"},
+        {3, "http://iface.test/gamegroupinterface/GetGradeVersionList.ashx?siteKey=shuxue"},
+        {4, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject);
+        listener.subject = c.subject;
+        const std::size_t before = m_transport->CallCount();
+        if (c.url) {
+            m_transport->Push("GetGradeVersionList", RecordingTransport::Reply(200, Editions(1)));
+        }
+        SelectGradeVersionUI* picker = SelectGradeVersionUI::createUI(&forwarder);
+        scene->addChild(picker);
+        ASSERT_TRUE(RunUntilIdle());
+        if (c.url) {
+            ASSERT_EQ(m_transport->CallCount(), before + 1);
+            EXPECT_EQ(Urls().back(), c.url);
+        } else {
+            EXPECT_EQ(m_transport->CallCount(), before);
+            EXPECT_TRUE(picker->GetGrades().Count() == 0) << "no reply, no books";
+        }
+        picker->removeFromParent();
+        engine::testing::runPasses(1);
+    }
+}
+
+TEST_F(GradePickerTest, AGradeTapShowsThatGradesBooks) {
+    listener.stored["grade1"] = "1";
+    SelectGradeVersionUI* picker = Open(Editions(2));
+    engine::ui::PageView* pages = picker->GetPageViewWrap()->GetPageView();
+    ASSERT_EQ(pages->getItems().size(), 1u);
+    ASSERT_TRUE(engine::testing::tap("grade_6"));
+    EXPECT_EQ(picker->GetGrade(), 6);
+    EXPECT_FALSE(engine::testing::find<engine::ui::Widget>("grade_6")->isEnabled());
+    EXPECT_TRUE(engine::testing::find<engine::ui::Widget>("grade_1")->isEnabled());
+    ASSERT_EQ(pages->getItems().size(), 1u);
+    ASSERT_EQ(pages->getItems()[0]->getChildrenCount(), 1u) << "grade 6 holds one edition";
+    engine::Node* book = pages->getItems()[0]->getChildren()[0];
+    for (const char* term : {"book_0/Button_1", "book_1/Button_1", "book_0/Text_1"}) {
+        EXPECT_FALSE(engine::testing::findNode(term, book)->isVisible()) << term << ": the entry named no term";
+    }
+    ASSERT_FALSE(engine::testing::tap("book_0/Button_1")) << "nothing to choose there";
+    ASSERT_TRUE(engine::testing::tap("grade_2"));
+    EXPECT_TRUE(pages->getItems().empty()) << "grade 2 has no books";
+    EXPECT_TRUE(listener.calls.empty());
+}
+
+TEST_F(GradePickerTest, WhenTheListCannotBeFetchedTheLessonsAreLeft) {
+    for (int i = 0; i < 3; ++i) {
+        m_transport->Push("GetGradeVersionList", RecordingTransport::Failure("timed out"));
+    }
+    SelectGradeVersionUI* picker = SelectGradeVersionUI::createUI(&forwarder);
+    scene->addChild(picker);
+    ASSERT_TRUE(RunUntilIdle());
+    // No network: the loading overlay's two dialogs, then the way out.
+    const char* const dialogs[] = {"连接失败，将检查您的网络状况，请稍等！", "无法连接网络，请退出游戏并检查您的网络状况。"};
+    for (const char* message : dialogs) {
+        ASSERT_FALSE(host::EngineJavaHelper::Shown().empty());
+        EXPECT_EQ(host::EngineJavaHelper::Shown().back().message, message);
+        EXPECT_TRUE(listener.calls.empty());
+        ASSERT_TRUE(host::EngineJavaHelper::Click(0));
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    EXPECT_EQ(listener.calls, Strings{"exit"});
 }
 
 TEST_F(GradePickerTest, AReplyWithNoBookShowsTheCloseButton) {
