@@ -85,7 +85,7 @@ TEST(GameMapLayoutTest, EntriesFillTheSlotsPageByPage) {
 
 class GameMapTest : public LessonsTest {
 protected:
-    SelectGameUI* Open(const std::string& reply, bool firstVisit = false) {
+    SelectGameUI* Open(const std::string& reply, bool firstVisit = false, const std::string& unitName = "第一单元") {
         engine::KeyValueStore::getInstance()->setBoolForKey(SelectGameUI::kGuideKey, !firstVisit);
         m_transport->Push("GetGameListByMultTextId", RecordingTransport::Reply(200, reply));
         SelectGameUI* map = SelectGameUI::CreateUI(&recorder);
@@ -94,7 +94,7 @@ protected:
         titles.AddToTail({"b", "第2课"});
         titles.AddToTail({"a", "第1课（续）"});
         scene->addChild(map);
-        map->Init(titles, "第一单元", 1);
+        map->Init(titles, unitName, 1);
         EXPECT_TRUE(RunUntilIdle());
         return map;
     }
@@ -119,6 +119,61 @@ TEST_F(GameMapTest, NoGameShowsTheDialogAndTheEmptyMapCanBeClosed) {
     EXPECT_EQ(host::EngineJavaHelper::Shown()[0].message, SelectGameUI::kNoGame);
     ASSERT_TRUE(engine::testing::tap("btnBack"));
     EXPECT_EQ(recorder.calls, Strings{"closed"});
+}
+
+TEST_F(GameMapTest, TheUnitNameTakesTheSmallerFontPastFiftyBytes) {
+    const struct {
+        std::string name;
+        float font;
+    } cases[] = {{"第一单元", 30}, {std::string(50, 'a'), 30}, {std::string(51, 'a'), 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectGameUI* map = Open(Games({{"a", {{100, 0}}}}), false, c.name);
+        auto* title = engine::testing::find<engine::ui::Text>("bgTitle/txtTitle", map);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), c.name);
+        EXPECT_EQ(title->getFontSize(), c.font);
+        map->removeFromParent();
+        engine::testing::runPasses(1);
+    }
+}
+
+TEST_F(GameMapTest, ARefusedReplyShowsTheDialogABrokenOneNothingAndAFailedRequestLeaves) {
+    const struct {
+        const char* reply;
+        bool dialog;
+    } cases[] = {{R"({"ResultCode":0,"Value":[{"Key":"a","Value":[]}]})", true}, {"[1]", false}, {"not json", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        host::EngineJavaHelper::Clear();
+        SelectGameUI* map = Open(c.reply);
+        EXPECT_EQ(host::EngineJavaHelper::Shown().size(), c.dialog ? 1u : 0u);
+        if (c.dialog) {
+            EXPECT_EQ(host::EngineJavaHelper::Shown()[0].message, SelectGameUI::kNoGame);
+            ASSERT_TRUE(host::EngineJavaHelper::Click(0));
+        }
+        EXPECT_EQ(map->GetStones().Count(), 0);
+        EXPECT_TRUE(recorder.calls.empty());
+        map->removeFromParent();
+        engine::testing::runPasses(1);
+    }
+
+    host::EngineJavaHelper::Clear();
+    for (int i = 0; i < 3; ++i) {
+        m_transport->Push("GetGameListByMultTextId", RecordingTransport::Failure("timed out"));
+    }
+    SelectGameUI* map = SelectGameUI::CreateUI(&recorder);
+    scene->addChild(map);
+    map->Init(CUtlVector<SelectGameUI::title_info_t>(), "第一单元", 1);
+    ASSERT_TRUE(RunUntilIdle());
+    // No network: the loading overlay's two dialogs, then the way out of the lessons.
+    for (int dialog = 0; dialog < 2; ++dialog) {
+        ASSERT_EQ(host::EngineJavaHelper::Shown().size(), static_cast<size_t>(dialog + 1));
+        EXPECT_TRUE(recorder.calls.empty());
+        ASSERT_TRUE(host::EngineJavaHelper::Click(0));
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    EXPECT_EQ(recorder.calls, Strings{"exit"});
 }
 
 TEST_F(GameMapTest, AFullMarksResultLightsAStarAndTheThirdCelebrates) {
