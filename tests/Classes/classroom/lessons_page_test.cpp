@@ -179,6 +179,22 @@ TEST_F(LessonsTest, WithoutAStoredCodeThePickerOpensAndNothingIsAskedForUnits) {
     }
 }
 
+TEST_F(LessonsTest, WhenTheUnitsCannotBeFetchedTheLessonsAreLeft) {
+    listener.stored["code11"] = "g1a";
+    for (int i = 0; i < 3; ++i) {
+        m_transport->Push("GetCoursesList", RecordingTransport::Failure("timed out"));
+    }
+    OpenUnitList();
+    // No network: the loading overlay's two dialogs, then the way out.
+    for (int dialog = 0; dialog < 2; ++dialog) {
+        ASSERT_EQ(host::EngineJavaHelper::Shown().size(), static_cast<size_t>(dialog + 1));
+        EXPECT_TRUE(listener.calls.empty());
+        ASSERT_TRUE(host::EngineJavaHelper::Click(0));
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    EXPECT_EQ(listener.calls, Strings{"exit"});
+}
+
 TEST_F(LessonsTest, BackGoesToTheSubjectPageAndTheBackKeyToAnOpenMapFirst) {
     struct Case {
         int subject;
