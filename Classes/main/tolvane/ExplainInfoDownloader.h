@@ -8,7 +8,7 @@
 namespace tolvane {
 
 // Fetches a week's explanations: entry 0 is the week's, entries 1 to 7 the days'.
-class ExplainInfoDownloader : public HttpRequestUtil::ICallback {
+class ExplainInfoDownloader final : public HttpRequestUtil::ICallback {
 public:
     struct info_t {
         int Type = 0;

@@ -8,7 +8,7 @@
 namespace tolvane {
 
 // Fetches the published weeks of a grade for the history page and the history popup.
-class HistoryInfoDownloader : public HttpRequestUtil::ICallback {
+class HistoryInfoDownloader final : public HttpRequestUtil::ICallback {
 public:
     struct info_t {
         int Id = 0;
