@@ -334,6 +334,42 @@ TEST_F(RecordTest, TakesOnTheServerAndInTheCacheCountAsUploadedAndTheStarComesOn
     }
 }
 
+// A book whose every page is uploaded opens on the entry window; each of its buttons leads somewhere.
+TEST_F(RecordTest, TheEntryWindowOpensWorksOrRecordingSharesOrLeaves) {
+    struct Case {
+        const char* button;
+        int mode;   // of the recording screen it opens, -1 for none
+        bool share;
+        bool back;
+    } cases[] = {{"Button_1", 1, false, false}, {"Button_2", 0, false, false},
+                 {"Button_3", -1, true, false}, {"Button_4", -1, false, true}};
+    std::vector<std::string> sounds;
+    for (int i = 0; i < 3; ++i) {
+        const std::string url = "http://takes.test/e" + std::to_string(i) + ".mp3";
+        std::ofstream(tsly::GetFilePath(url)) << "mp3";
+        sounds.push_back(url);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        m_parent.changes.clear();
+        Open(sounds, 3);
+        RecordPage::EnterUI* entry = m_page->GetEnterUI();
+        ASSERT_NE(nullptr, entry);
+        engine::Node* button = nullptr;
+        for (engine::Node* child : entry->getChildren()) {
+            button = button ? button : child->getChildByName(c.button);
+        }
+        ASSERT_NE(nullptr, button);
+        const int shares = HostCalls("share");
+        engine::testing::tapAt(engine::testing::worldCenter(button));
+        engine::testing::runPasses(2);
+        EXPECT_EQ(c.mode, Screen() ? Screen()->GetMode() : -1);
+        EXPECT_EQ(c.mode < 0, m_page->GetEnterUI() != nullptr) << "the entry window goes with a screen";
+        EXPECT_EQ(c.share ? 1 : 0, HostCalls("share") - shares);
+        EXPECT_EQ(c.back, !m_parent.changes.empty());
+    }
+}
+
 TEST_F(RecordTest, AStoredTakeWhoseFileVanishedReadsAsNone) {
     NiPointer<RecordPage> page = new RecordPage(&m_parent, nullptr, "/p/", 12, "u1", "", 0);
     const std::string file = engine::FileUtils::getInstance()->getWritablePath() + "take.mp3";

@@ -182,6 +182,29 @@ TEST_F(WorksTest, AThumbnailTapTurnsThePageButADragOfTheStripDoesNot) {
     EXPECT_EQ(2, Pages()->getCurrentPageIndex());
 }
 
+TEST_F(WorksTest, ShareSendsTheBooksTitleAndBackLeavesOnlyWhileThePageLives) {
+    Open({""}, 3);
+    ASSERT_TRUE(Settle());
+    engine::testing::runPasses(2);
+    engine::Node* root = m_page->GetUI()->GetRoot();
+    const engine::Vec2 share = engine::testing::worldCenter(root->getChildByName("btnShare"));
+    const engine::Vec2 back = engine::testing::worldCenter(root->getChildByName("btnBack"));
+    engine::testing::tapAt(share);
+    EXPECT_EQ(std::vector<std::string>{"share=我读的绘本|http://s.test/share"}, HostCommands());
+    engine::testing::tapAt(back);
+    ASSERT_EQ(1u, m_parent.changes.size());
+    EXPECT_EQ("StartReadingHomePage", m_parent.changes[0].name);
+    EXPECT_EQ(0, m_parent.changes[0].a);
+    EXPECT_EQ(0, m_parent.changes[0].b);
+    // The screen outlives its page in the shown scene: its buttons then reach nobody.
+    m_page->OnShutdown();
+    engine::testing::tapAt(share);
+    engine::testing::tapAt(back);
+    EXPECT_EQ(1u, HostCommands().size());
+    EXPECT_EQ(1u, m_parent.changes.size());
+    m_page = nullptr;
+}
+
 TEST(WorksStrip, WithOnePageTheStripStays) {
     struct Case {
         int current, pages;

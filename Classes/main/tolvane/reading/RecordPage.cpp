@@ -75,6 +75,20 @@ RecordPage::RecordPage(GameState::IDelegate* parent, const boost::property_tree:
 
 RecordPage* RecordPage::GetLivePage() { return LiveSlot(); }
 
+const RecordPage::record_info* RecordPage::RecordAt(int index) const {
+    return index >= 0 && index < m_records.Count() ? &m_records[index] : nullptr;
+}
+
+std::string RecordPage::TakeOf(int page) const {
+    const record_info* record = RecordAt(page);
+    return record ? record->localPath : std::string();
+}
+
+void RecordPage::AskTake(float maxtime, float mintime) {
+    s_VoiceRecordCallback = &RecordPageVoiceRecord;
+    StartVoiceRecord(maxtime, mintime);
+}
+
 void RecordPageVoiceRecord(const std::string& json) {
     NiPointer<RecordPage> page = LiveSlot();
     if (!page) {

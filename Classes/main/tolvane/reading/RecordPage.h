@@ -142,6 +142,12 @@ public:
 
     CUtlVector<record_info>& GetRecords() { return m_records; }
     const CUtlVector<record_info>& GetRecords() const { return m_records; }
+    // Page i's record, null outside the story.
+    const record_info* RecordAt(int index) const;
+    // The file of page i's take, "" when it has none.
+    std::string TakeOf(int page) const;
+    // Asks the host for a take, its results coming back to the live page.
+    static void AskTake(float maxtime, float mintime);
     bool IsUploadAll() const { return m_uploadAll; }
     bool IsCompleteAtEntry() const { return m_completeAtEntry; }
     RecordUI* GetRecordUI() const { return m_recordUI; }

@@ -198,10 +198,7 @@ bool RecordPage::UI::AllUploaded() const { return m_page && m_page->GetRecordSta
 bool RecordPage::UI::IsLastPage() const { return m_lastPage && m_index == GetPageCount(); }
 
 const RecordPage::record_info* RecordPage::UI::CurrentRecord() const {
-    if (!m_page || IsLastPage() || m_index < 0 || m_index >= m_page->GetRecords().Count()) {
-        return nullptr;
-    }
-    return &m_page->GetRecords()[m_index];
+    return m_page && !IsLastPage() ? m_page->RecordAt(m_index) : nullptr;
 }
 
 void RecordPage::UI::AddLastPage() {
@@ -409,9 +406,8 @@ void RecordPage::UI::OnClickRecord() {
     StopSounds();
     m_requested = m_index;
     m_stoppedByTurn = false;
-    s_VoiceRecordCallback = &RecordPageVoiceRecord;
-    StartVoiceRecord(static_cast<float>(m_maxtimes[static_cast<size_t>(m_index)]),
-                     static_cast<float>(m_mintimes[static_cast<size_t>(m_index)]));
+    AskTake(static_cast<float>(m_maxtimes[static_cast<size_t>(m_index)]),
+            static_cast<float>(m_mintimes[static_cast<size_t>(m_index)]));
     SetButtons();
     MoveGuide(1, 0);
 }
@@ -735,23 +731,6 @@ RecordPage::WorksUI* RecordPage::WorksUI::CreateUI(RecordPage* page) {
 void RecordPage::WorksUI::onEnter() {
     WorksWindow::onEnter();
     UpdateTurn();
-}
-
-std::string RecordPage::WorksUI::TakeOf(int page) const {
-    const CUtlVector<RecordPage::record_info>* records = m_page ? &m_page->GetRecords() : nullptr;
-    return records && page >= 0 && page < records->Count() ? (*records)[page].localPath : std::string();
-}
-
-void RecordPage::WorksUI::OnClickBack() {
-    if (m_page) {
-        m_page->Back();
-    }
-}
-
-void RecordPage::WorksUI::OnClickShare() {
-    if (m_page) {
-        m_page->Share();
-    }
 }
 
 }  // namespace reading

@@ -170,23 +170,14 @@ private:
 };
 
 // The older works window: the page's takes, page by page.
-class RecordPage::WorksUI : public WorksWindow {
+class RecordPage::WorksUI : public PageWorksWindow<RecordPage> {
 public:
     static WorksUI* CreateUI(RecordPage* page);
     std::string getDescription() const override { return "reading::RecordPage::WorksUI"; }
     void onEnter() override;
-    void Forget() { m_page = nullptr; }
 
 protected:
-    explicit WorksUI(RecordPage* page) : m_page(page) {}
-    const boost::property_tree::ptree* Entry() const override { return m_page ? m_page->GetEntry() : nullptr; }
-    std::string PakPath() const override { return m_page ? m_page->GetPakPath() : std::string(); }
-    std::string TakeOf(int page) const override;
-    void OnClickBack() override;
-    void OnClickShare() override;
-
-private:
-    RecordPage* m_page;
+    explicit WorksUI(RecordPage* page) : PageWorksWindow(page) {}
 };
 
 }  // namespace reading

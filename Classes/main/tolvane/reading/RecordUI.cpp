@@ -148,10 +148,7 @@ int RecordPage::RecordUI::GetRecordState() const { return m_page ? m_page->GetRe
 void RecordPage::RecordUI::SetShareButton() { Show(m_root, "Button_2", GetRecordState() > 0); }
 
 const RecordPage::record_info* RecordPage::RecordUI::CurrentRecord() const {
-    if (!m_page || m_index < 0 || m_index >= m_page->GetRecords().Count()) {
-        return nullptr;
-    }
-    return &m_page->GetRecords()[m_index];
+    return m_page ? m_page->RecordAt(m_index) : nullptr;
 }
 
 void RecordPage::RecordUI::SetRecordState(int busy) {
@@ -193,8 +190,7 @@ void RecordPage::RecordUI::OnClickRecord() {
     // Until the host has started, the take belongs to this page and no page turns.
     m_requested = m_index;
     const info_t& page = m_pages[static_cast<size_t>(m_index)];
-    s_VoiceRecordCallback = &RecordPageVoiceRecord;
-    StartVoiceRecord(static_cast<float>(page.maxtime + 10), static_cast<float>(page.mintime));
+    AskTake(static_cast<float>(page.maxtime + 10), static_cast<float>(page.mintime));
 }
 
 void RecordPage::RecordUI::StartRecord() {

@@ -41,6 +41,16 @@ void WorksPage::Back() {
     }
 }
 
+void WorksPage::Share() {
+    if (m_entry) {
+        RecordPage::ShareBook(ActivityFiles::Text(*m_entry, "share_title", "works"), m_shareUrl);
+    }
+}
+
+std::string WorksPage::TakeOf(int page) const {
+    return page >= 0 && page < m_takes.Count() ? m_takes[page].localPath : std::string();
+}
+
 void WorksPage::ReqData() {
     if (HttpLoadingUI* loading = HttpLoadingUI::CreateUI(this)) {
         loading->UpdateTitle("正在加载");
@@ -131,23 +141,6 @@ engine::Scene* WorksPage::UI::CreateScene(WorksPage* page, UI*& screen) {
         scene->addChild(screen);
     }
     return scene;
-}
-
-std::string WorksPage::UI::TakeOf(int page) const {
-    const CUtlVector<audio_info>* takes = m_page ? &m_page->GetTakes() : nullptr;
-    return takes && page >= 0 && page < takes->Count() ? (*takes)[page].localPath : std::string();
-}
-
-void WorksPage::UI::OnClickBack() {
-    if (m_page) {
-        m_page->Back();
-    }
-}
-
-void WorksPage::UI::OnClickShare() {
-    if (m_page && m_page->GetEntry()) {
-        RecordPage::ShareBook(ActivityFiles::Text(*m_page->GetEntry(), "share_title", "works"), m_page->GetShareUrl());
-    }
 }
 
 }  // namespace reading

@@ -36,6 +36,9 @@ public:
     void OnInit() override;
     void OnShutdown() override;
     void Back();
+    void Share();
+    // The file of page i's take, "" when it has none.
+    std::string TakeOf(int page) const;
 
     void OnHttpLoadingReqDone(const std::string& body, int tag) override;
     void OnHttpLoadingReqError(int code) override;
@@ -60,22 +63,13 @@ private:
     float m_share = 0;
 };
 
-class WorksPage::UI : public WorksWindow {
+class WorksPage::UI : public PageWorksWindow<WorksPage> {
 public:
     static engine::Scene* CreateScene(WorksPage* page, UI*& screen);
     std::string getDescription() const override { return "reading::WorksPage::UI"; }
-    void Forget() { m_page = nullptr; }
 
 protected:
-    explicit UI(WorksPage* page) : m_page(page) {}
-    const boost::property_tree::ptree* Entry() const override { return m_page ? m_page->GetEntry() : nullptr; }
-    std::string PakPath() const override { return m_page ? m_page->GetPakPath() : std::string(); }
-    std::string TakeOf(int page) const override;
-    void OnClickBack() override;
-    void OnClickShare() override;
-
-private:
-    WorksPage* m_page;
+    explicit UI(WorksPage* page) : PageWorksWindow(page) {}
 };
 
 }  // namespace reading

@@ -23,6 +23,8 @@ public:
     void PageViewEvent(int type);
     // Where the thumbnail strip goes for the current page, in percent; -1 with fewer than two pages.
     static float JumpPercent(int current, int pages);
+    // The page view turns freely; kept as the hook where a limit on it would go.
+    void LimitPageView() {}
     engine::Node* GetRoot() const { return m_root; }
     ListViewWrapper* GetWrapper() const { return m_wrapper; }
 
@@ -44,6 +46,32 @@ private:
     engine::Node* m_root = nullptr;
     NiPointer<ListViewWrapper> m_wrapper;
     bool m_entered = false;
+};
+
+// The works window of a page that gives its entry, package path, takes (`TakeOf`), `Back` and `Share`.
+template <class Page>
+class PageWorksWindow : public WorksWindow {
+public:
+    // The page went first.
+    void Forget() { m_page = nullptr; }
+
+protected:
+    explicit PageWorksWindow(Page* page) : m_page(page) {}
+    const boost::property_tree::ptree* Entry() const override { return m_page ? m_page->GetEntry() : nullptr; }
+    std::string PakPath() const override { return m_page ? m_page->GetPakPath() : std::string(); }
+    std::string TakeOf(int page) const override { return m_page ? m_page->TakeOf(page) : std::string(); }
+    void OnClickBack() override {
+        if (m_page) {
+            m_page->Back();
+        }
+    }
+    void OnClickShare() override {
+        if (m_page) {
+            m_page->Share();
+        }
+    }
+
+    Page* m_page;
 };
 
 }  // namespace reading
