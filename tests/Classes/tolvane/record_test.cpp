@@ -253,6 +253,28 @@ TEST_F(RecordTest, TheResultPopupShowsItsPanelAndFollowsTheUpload) {
     }
 }
 
+// The result popup can come up while a page is re-recorded (an earlier take's post completing the book): its
+// works button then leaves the recording screen as it is until the take has come.
+TEST_F(RecordTest, TheWorksButtonWaitsForTheTakeBeingRecorded) {
+    Open();
+    Screen()->OnClickRecord();
+    engine::testing::runPasses(2);
+    ASSERT_EQ(0, Screen()->GetRecorderState());
+    Screen()->FirstCompleted();
+    ASSERT_NE(nullptr, Screen()->GetResultUI());
+    Screen()->ChangeWorks();
+    EXPECT_EQ(0, Screen()->GetMode());
+    EXPECT_NE(nullptr, Screen()->GetResultUI());
+    EXPECT_TRUE(Part("Node_1")->isVisible()) << "the stop button stays in reach";
+    Screen()->OnClickStop();
+    engine::testing::runPasses(3);
+    ASSERT_EQ(-1, Screen()->GetRecorderState());
+    Screen()->ChangeWorks();
+    EXPECT_EQ(1, Screen()->GetMode());
+    EXPECT_EQ(nullptr, Screen()->GetResultUI());
+    EXPECT_FALSE(Part("Node_1")->isVisible());
+}
+
 TEST_F(RecordTest, BackDuringAnUploadAllOnlyCancelsItAndShowsTheFailure) {
     Open();
     UploadAnswers(false);

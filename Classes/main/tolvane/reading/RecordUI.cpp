@@ -616,6 +616,10 @@ void RecordPage::RecordUI::Share() {
 
 void RecordPage::RecordUI::ChangeWorks() {
     OnClickBack();
+    // A popup that stays (a take being recorded, an upload being cancelled) keeps the screen as it is.
+    if (m_result) {
+        return;
+    }
     m_mode = 1;
     m_index = 0;
     ResetContent();
