@@ -343,6 +343,21 @@ void ExamineFrameUI::FloatScore(bool right, int amount) {
          engine::CallFunc::create([this] { FloatScoreEnd(); })}));
 }
 
+void ExamineFrameUI::FloatFail() {
+    SoundConfigUtil::PlayEffect("sound/answer_wrong.mp3", nullptr);
+    auto* mark = Widget<engine::Node>("fail");
+    if (!mark) {
+        FloatScoreEnd();
+        return;
+    }
+    mark->stopAllActions();
+    mark->setScale(0);
+    mark->setVisible(true);
+    mark->runAction(engine::Sequence::create({engine::EaseBounceOut::create(engine::ScaleTo::create(0.4f, 1.5f)),
+                                              engine::DelayTime::create(0.2f),
+                                              engine::CallFunc::create([this] { FloatScoreEnd(); })}));
+}
+
 void ExamineFrameUI::FloatScoreEnd() {
     if (auto* score = Widget<engine::ui::Text>("txtScore")) {
         score->setString(std::to_string(m_score));

@@ -67,6 +67,9 @@ public:
     CUtlVector<std::string>& GetOtherList() override;
     int& GetType() override;
 
+    // The fail mark bouncing in, then the float end; no round starts it.
+    void FloatFail();
+
     // The width from which the task text moves: 420 points, 360 on a tablet.
     static float TickerLimit();
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "base/Spew.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/media/MessageBox.h"
 #include "examine/ErrorNoteBook.h"
 #include "game/ReleaseAfterPass.h"
@@ -292,6 +294,23 @@ void Quiz::OnGotData(const std::vector<char>* body) {
 }
 
 void Quiz::OnHttpRequestError(int) {}
+
+std::vector<std::string> Quiz::getFilePathAtVec(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(folder);
+    std::error_code error;
+    std::filesystem::directory_iterator it(path.empty() ? folder : path, error);
+    if (error) {
+        Warning("cannot open %s\n", folder.c_str());
+        return names;
+    }
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    return names;
+}
 
 void Quiz::ReleaseController() {
     if (!m_controller) {

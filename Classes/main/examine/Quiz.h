@@ -115,6 +115,11 @@ public:
     int GetBestScore() const { return m_bestScore; }
     const CUtlVector<NiPointer<ExamineModel>>& GetRecords() const { return m_records; }
 
+    void ReQuizReload() {}
+    // The names of the regular files in a folder (found through the engine's file lookup); none, with a
+    // warning, when the folder cannot be opened.
+    static std::vector<std::string> getFilePathAtVec(const std::string& folder);
+
     std::string getDescription() const override { return "Quiz"; }
 
 protected:

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "FrameTestKit.h"
+#include "TestPaths.h"
+#include "engine/testing/Recorders.h"
 #include "engine/ui/widgets/Text.h"
 #include "game/Game.h"
 #include "host/AndroidDialog.h"
@@ -274,6 +276,28 @@ TEST_F(FrameTest, ATaskTextAsWideAsTheLimitMoves) {
         EXPECT_EQ(moving, c.moves) << c.text;
         EXPECT_EQ(engine::testing::findNode("txtDesc")->isVisible(), !c.moves) << c.text;
     }
+}
+
+TEST_F(FrameTest, TheFailMarkBouncesInThenTheFloatEndHidesIt) {
+    session.AddQuestions(2);
+    Start();
+    engine::testing::SoundRecorder sounds;
+    frame->FloatFail();
+    engine::Node* mark = engine::testing::findNode("fail");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_FLOAT_EQ(mark->getScale(), 0.0f);
+    EXPECT_EQ(sounds.records(), Strings{testsupport::SourcePath("res/sound/answer_wrong.mp3")});
+    engine::testing::advance(0.2);
+    EXPECT_GT(mark->getScale(), 1.0f) << "bounced out: past two thirds at half the time";
+    engine::testing::advance(0.2);
+    EXPECT_FLOAT_EQ(mark->getScale(), 1.5f);
+    EXPECT_TRUE(mark->isVisible()) << "held for 0.2 s";
+    engine::testing::advance(0.25);
+    EXPECT_FALSE(mark->isVisible());
+    EXPECT_EQ(Shown("txtScore"), "0");
+    EXPECT_TRUE(frame->IsRunning()) << "the round was not over";
+    EXPECT_TRUE(session.reports.empty());
 }
 
 TEST_F(FrameTest, QuittingAsksFirstAndOnlyTheConfirmationQuits) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "../sound/SoundTestKit.h"
 #include "ExamineTestKit.h"
 #include "InterfaceModule.h"
+#include "ScratchDir.h"
+#include "SpewCapture.h"
 #include "TestPaths.h"
 #include "engine/2d/Scene.h"
 #include "engine/platform/FileUtils.h"
@@ -320,6 +323,20 @@ TEST_F(QuizTest, WithoutAResultLayoutTheSessionClosesAsOnBack) {
     EXPECT_EQ(recorder.calls, (Strings{"finish 3", "full 3", "beat 1 100 3", "fullmarks 12", "closed"}));
 }
 
+TEST_F(QuizTest, ABoardThatCannotBeBuiltShowsTheNativeBoxAndEndsTheSession) {
+    m_transport->Push("GameInterface_v3", RecordingTransport::Reply(200, Set("XZ_8", 2)));
+    Quiz* quiz = Hold(Quiz::Create(&recorder, 12, Quiz::TYPE_GAME, 3));
+    ResourceUtil::setFileNamePath("no-such-folder/");  // the board's layout is not there
+    ASSERT_TRUE(RunUntilIdle());
+    const std::vector<engine::MessageBoxRecord> boxes = engine::testing::messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "提示！");
+    EXPECT_EQ(boxes[0].text, "答题板创建失败");
+    EXPECT_EQ(recorder.calls, Strings{"closed"});
+    EXPECT_FALSE(InScene(quiz));
+    EXPECT_TRUE(Uploads().empty());
+}
+
 TEST_F(QuizTest, AnExamReportsKindTwoAloneUploadsNothingAndLeavesThePanelAsLaidOut) {
     engine::testing::SoundRecorder sounds;
     Quiz* quiz = Open(Set("XZ_8", 2), Quiz::TYPE_EXAM);
@@ -346,6 +363,28 @@ TEST_F(QuizTest, AnExamReportsKindTwoAloneUploadsNothingAndLeavesThePanelAsLaidO
     Answer("错2");
     ASSERT_TRUE(engine::testing::tap("btnBack"));
     EXPECT_EQ(recorder.calls, (Strings{"beat 2 100 3", "beat 2 40 3", "fullmarks 12", "closed"}));
+}
+
+// Only the folder's own regular files, found through the search paths; a folder that is not there is named.
+TEST(QuizFolderTest, ListsTheRegularFilesOfAFolderAndNamesOneThatCannotBeOpened) {
+    testsupport::ScratchDir dir;
+    dir.Write("sets/a.xml", "<set/>");
+    dir.Write("sets/b.png", "png");
+    dir.Write("sets/inner/c.xml", "<set/>");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const Strings searchPaths = files->getSearchPaths();
+    files->addSearchPath(dir.Path(), true);
+
+    Strings names = Quiz::getFilePathAtVec("sets");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"a.xml", "b.png"}));
+
+    testsupport::SpewCapture spew;
+    EXPECT_TRUE(Quiz::getFilePathAtVec("nosuch").empty());
+    EXPECT_TRUE(Quiz::getFilePathAtVec(dir / "sets/a.xml").empty());  // a file is no folder
+    files->setSearchPaths(searchPaths);
+    EXPECT_EQ(spew.Texts(SPEW_WARNING),
+              (Strings{"cannot open nosuch\n", "cannot open " + (dir / "sets/a.xml") + "\n"}));
 }
 
 }  // namespace
