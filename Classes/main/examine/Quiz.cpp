@@ -297,10 +297,14 @@ void Quiz::OnHttpRequestError(int) {}
 
 std::vector<std::string> Quiz::getFilePathAtVec(const std::string& folder) {
     std::vector<std::string> names;
+    // The lookup refuses a ".." segment; nothing else opens the folder.
     const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(folder);
     std::error_code error;
-    std::filesystem::directory_iterator it(path.empty() ? folder : path, error);
-    if (error) {
+    std::filesystem::directory_iterator it;
+    if (!path.empty()) {
+        it = std::filesystem::directory_iterator(path, error);
+    }
+    if (path.empty() || error) {
         Warning("cannot open %s\n", folder.c_str());
         return names;
     }

@@ -382,9 +382,16 @@ TEST(QuizFolderTest, ListsTheRegularFilesOfAFolderAndNamesOneThatCannotBeOpened)
     testsupport::SpewCapture spew;
     EXPECT_TRUE(Quiz::getFilePathAtVec("nosuch").empty());
     EXPECT_TRUE(Quiz::getFilePathAtVec(dir / "sets/a.xml").empty());  // a file is no folder
+    EXPECT_TRUE(Quiz::getFilePathAtVec(dir / "sets/inner/..").empty());  // refused by the lookup
     files->setSearchPaths(searchPaths);
-    EXPECT_EQ(spew.Texts(SPEW_WARNING),
-              (Strings{"cannot open nosuch\n", "cannot open " + (dir / "sets/a.xml") + "\n"}));
+    Strings named;  // the lookup adds warnings of its own
+    for (const std::string& text : spew.Texts(SPEW_WARNING)) {
+        if (text.rfind("cannot open ", 0) == 0) {
+            named.push_back(text);
+        }
+    }
+    EXPECT_EQ(named, (Strings{"cannot open nosuch\n", "cannot open " + (dir / "sets/a.xml") + "\n",
+                                                 "cannot open " + (dir / "sets/inner/..") + "\n"}));
 }
 
 }  // namespace
