@@ -290,6 +290,33 @@ TEST_F(PhoneScreensTest, RefusalsShowTheServicesMessageAndLeaveTheButtonUsable) 
     }
 }
 
+// A reply does not say which request it answers: a code tap while the check is out would have the check's
+// refusal read as the code's and the code's acceptance as the check's.
+TEST_F(PhoneScreensTest, TheCodeButtonWaitsForTheCheckInFlight) {
+    service_->Answer("RegisterCheckRandCode", EventService::Envelope(0, "验证码错误"));
+    service_->Answer("RegisterSendSms", EventService::Envelope(1, "ok"));
+    VerifyDelegate delegate;
+    VerifyScene* screen = ShowVerify(&delegate);
+    ASSERT_TRUE(typeInto("Node_Num", "13800138000"));
+    ASSERT_TRUE(typeInto("Node_Code", "111111"));
+    ASSERT_TRUE(tap("btnNext"));
+    ASSERT_TRUE(tap("btnCode"));
+    Settle();
+    EXPECT_EQ(service_->Commands(), std::vector<std::string>{"RegisterCheckRandCode"});
+    EXPECT_TRUE(delegate.calls.empty());
+    EXPECT_EQ(Notice(), "验证码错误");
+    EXPECT_TRUE(Enabled("btnNext"));
+    EXPECT_FALSE(screen->IsCodeRequestPending());
+
+    // Once the check has been answered the code button sends again.
+    engine::testing::advance(2.5);
+    ASSERT_TRUE(tap("btnCode"));
+    Settle();
+    EXPECT_EQ(service_->Commands(), (std::vector<std::string>{"RegisterCheckRandCode", "RegisterSendSms"}));
+    EXPECT_TRUE(screen->IsCountingDown());
+    EXPECT_TRUE(delegate.calls.empty());
+}
+
 TEST_F(PhoneScreensTest, NoReplyBodyIsANetworkError) {
     for (const char* button : {"btnCode", "btnNext"}) {
         SCOPED_TRACE(button);

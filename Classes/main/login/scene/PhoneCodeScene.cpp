@@ -72,6 +72,7 @@ void PhoneCodeScene::onExit() {
         m_pUpdater->Shutdown();
     }
     HttpRequestUtil::Instance()->RemoveCallback(this);
+    m_bCheckPending = false;
     engine::Layer::onExit();
 }
 
@@ -186,7 +187,8 @@ void PhoneCodeScene::editBoxReturn(engine::ui::EditBox* box) { editBoxEditingDid
 // --- requests ---------------------------------------------------------------------------------------------------
 
 void PhoneCodeScene::SendCode() {
-    if (!CheckPhoneNum(true)) {
+    // A code tap while the code is being checked would be answered in the check's place.
+    if (m_bCheckPending || !CheckPhoneNum(true)) {
         return;
     }
     ModalAlertDialog::StartNotify("正在验证数据", 0);
@@ -196,10 +198,11 @@ void PhoneCodeScene::SendCode() {
 }
 
 void PhoneCodeScene::CheckCodeClick() {
-    if (!CheckPhoneNum(true) || !CheckCode(true)) {
+    if (m_bCodePending || m_bCheckPending || !CheckPhoneNum(true) || !CheckCode(true)) {
         return;
     }
     SetNextEnabled(false);
+    m_bCheckPending = true;
     SendCheckRequest();
 }
 
@@ -247,6 +250,7 @@ void PhoneCodeScene::OnGotData(const std::vector<char>* body) {
             m_bCodePending = false;
             ResetCodeButton();
         } else {
+            m_bCheckPending = false;
             SetNextEnabled(true);
         }
         return;
@@ -271,6 +275,7 @@ void PhoneCodeScene::OnGotData(const std::vector<char>* body) {
         }
         return;
     }
+    m_bCheckPending = false;
     if (code == 1) {
         OnCheckAccepted(reply);
     } else {
@@ -282,6 +287,7 @@ void PhoneCodeScene::OnGotData(const std::vector<char>* body) {
 void PhoneCodeScene::OnHttpRequestError(int) {
     // A check that failed for good leaves the screen usable; a code request ends by the 3 s rule.
     if (!m_bCodePending) {
+        m_bCheckPending = false;
         SetNextEnabled(true);
     }
 }

@@ -92,6 +92,8 @@ protected:
     std::string m_strCode;
     float m_fCodeElapsed = 0.0f;
     bool m_bCodePending = false;
+    // The replies do not say which request they answer, so only one request is out at a time.
+    bool m_bCheckPending = false;
     engine::ui::EditBox* m_pPhoneBox = nullptr;
     engine::ui::EditBox* m_pCodeBox = nullptr;
     std::string m_nextButton;
