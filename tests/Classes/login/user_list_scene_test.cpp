@@ -208,6 +208,23 @@ TEST_F(UserListSceneTest, AShownPictureFillsTheIconAndItsCachedFileIsGone) {
     EXPECT_EQ(downloads_->transport->CallCount(), 2u);
 }
 
+// Pupils of one parent often share the platform's default picture: one download serves every row with it.
+TEST_F(UserListSceneTest, RowsWithTheSamePictureAllShowIt) {
+    CUtlVector<Account> accounts = Accounts(3);
+    for (int i = 0; i < accounts.Count(); ++i) {
+        accounts[i].avatar = AvatarUrl(0);
+    }
+    Delegate delegate;
+    ShowList(&delegate, accounts);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* picture = dynamic_cast<UserIcon*>(InRow(i, "icon")->getChildren()[0]);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getChildrenCount(), 1u);
+    }
+    EXPECT_FALSE(tsly::FileManager::getInstance()->IsFileExist(AvatarUrl(0)));
+}
+
 TEST_F(UserListSceneTest, APictureThatArrivesAfterTheScreenLeftIsNotShown) {
     downloads_->transport->Clear();
     downloads_->transport->Push("/avatar/", RecordingTransport::Failure("refused"));

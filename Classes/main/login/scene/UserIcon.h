@@ -6,7 +6,8 @@
 #include "util/FileManager.h"
 
 // An account's picture, fetched through the remote-file cache. The cached file is deleted once shown, so
-// the picture is fetched again each time it is shown.
+// the picture is fetched again each time it is shown; rows with the same picture share one download, and
+// the file goes when the last of them has shown it.
 class UserIcon : public engine::Node, public tsly::FileManager::ICallback {
 public:
     ENGINE_CREATE_FUNC(UserIcon)
@@ -25,6 +26,11 @@ protected:
     ~UserIcon() override;
 
 private:
+    // This icon no longer waits for its picture.
+    void StopWaiting();
+
     float m_width = 0.0f;
     float m_height = 0.0f;
+    std::string m_url;
+    bool m_waiting = false;
 };
