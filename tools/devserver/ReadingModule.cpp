@@ -14,8 +14,6 @@ namespace devserver {
 
 namespace {
 
-constexpr long kDay = 24 * 60 * 60;
-
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 struct Date {

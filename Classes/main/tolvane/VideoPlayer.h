@@ -40,6 +40,8 @@ public:
     void PlayURL(const std::string& url);
     void AddControlPanel(VideoPlayerPanel* panel);
     engine::ui::VideoPlayer* GetPlayer() const { return m_player; }
+    // Kept for its owner: the player reports no end of its own (the panel tells of an exit).
+    IDelegate* GetDelegate() const { return m_delegate; }
     // The process's engine video player: made once, full-screen, angle 0, sized to the visible area and
     // centred; kept for the life of the process.
     static engine::ui::VideoPlayer* SharedPlayer();
