@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "AccountStore.h"
+#include "AppStageKit.h"
 #include "HubPlan.h"
-#include "StageSpineKit.h"
 #include "engine/ui/widgets/Button.h"
 #include "stage/MainStageUI.h"
 #include "stage/Map.h"
@@ -15,15 +15,8 @@
 
 namespace {
 
+using stagetest::ChildrenOf;
 using stagetest::Sent;
-
-std::string EnterBody(int x, int y) {
-    CUtlBuffer b;
-    b.PutInt(x);
-    b.PutInt(y);
-    b.PutUTF("ru");
-    return std::string(reinterpret_cast<const char*>(b.Base()), static_cast<size_t>(b.TellPut()));
-}
 
 // A parent that, like the socket module, replaces the whole stage state when the stage asks for the dungeon:
 // from inside the stage's own touch callback.
@@ -37,19 +30,13 @@ public:
 };
 
 // The hub on the app's own resources, under a stage state, entered at the hub's entry point.
-class MainStageTest : public stagetest::SpineTest {
+class MainStageTest : public stagetest::AppStageTest {
 protected:
-    void SetUp() override {
-        SpineTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({"res", "res/stage/cursor"});
-        GameConfigUtil::Clear();
-        actor->GetPlayer()->GetAvatar()->SetBodyItemId(10600127);
-    }
     void TearDown() override {
         leaving.children.Shutdown();
         engine::testing::runPasses(1);
         SoundConfigUtil::Reset();
-        SpineTest::TearDown();
+        AppStageTest::TearDown();
     }
     void Open(int grade = 3) {
         SetGrade(grade);
@@ -57,10 +44,7 @@ protected:
         leaving.Deliver(0x145A01, MainStage::kSceneId);
         hub = dynamic_cast<MainStage*>(State()->GetCurrentState());
         ASSERT_NE(hub, nullptr);
-        leaving.Deliver(0x145A02, 1, EnterBody(1136, 1000));
-        ASSERT_FALSE(leaving.scenes.empty());
-        engine::Director::getInstance()->runWithScene(static_cast<engine::Scene*>(leaving.scenes.back()));
-        engine::testing::runPasses(1);
+        ASSERT_NO_FATAL_FAILURE(EnterAt(leaving, 1136, 1000));
         view = static_cast<MainStageScene*>(hub->GetSceneView());
     }
     StageState* State() const { return static_cast<StageState*>(leaving.children.GetGameState()); }
@@ -134,10 +118,7 @@ TEST_F(MainStageTest, TheMagicCubeEntersTheGradesRoomOnce) {
                  {7, "change EnterDungeon 10 100007"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.grade);
-        actor = new Actor(&owner);
-        actor->SetUserId(stagetest::kLocalUser);
-        actor->GetPlayer()->GetAvatar()->SetBodyItemId(10600127);
-        Game::Instance()->SetPlayer(actor);
+        NewActor();
         leaving.log.clear();
         Open(c.grade);
         ASSERT_EQ(actor->GetGrade(), c.grade);
@@ -183,22 +164,14 @@ TEST_F(MainStageTest, OnlyTheTeachingBuildingsButtonWorksAndOnlyOnce) {
 
 TEST_F(MainStageTest, HudButtonZeroOpensTheHelpWhichClosesAlone) {
     Open();
-    auto* hud = dynamic_cast<MainStageUI*>(view->GetHud());
-    ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(hud->getParent(), view->GetUiLayer());
-    hud->onClickButton(MainStageUI::kHelpButton);
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    HelpUI* help = nullptr;
-    for (engine::Node* child : running->getChildren()) {
-        if (auto* h = dynamic_cast<HelpUI*>(child)) help = h;
-    }
+    HelpUI* help = stagetest::PressOnHud<HelpUI, MainStageUI>(view, MainStageUI::kHelpButton);
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(ResourceUtil::GetPushedCount(), 0);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     EXPECT_FLOAT_EQ(help->GetRoot()->getPosition().y, HelpUI::kSlideFrom);
     engine::testing::advance(0.6);
     EXPECT_FLOAT_EQ(help->GetRoot()->getPosition().y, 0);
     Click(help->GetRoot()->findChildByName("btnClose"));
-    for (engine::Node* child : running->getChildren()) EXPECT_EQ(dynamic_cast<HelpUI*>(child), nullptr);
+    EXPECT_TRUE(ChildrenOf<HelpUI>(running).empty());
     EXPECT_EQ(view->getParent(), running);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../stage/StageSpineKit.h"
+#include "../stage/AppStageKit.h"
 #include "../stage/StageTestKit.h"
 #include "engine/ui/layout/Timeline.h"
 #include "engine/ui/testing/UiTestKit.h"
@@ -18,6 +18,7 @@
 
 namespace {
 
+using stagetest::ChildrenOf;
 using stagetest::Ints;
 using stagetest::Sent;
 
@@ -32,19 +33,13 @@ std::string BodyOf(const std::function<void(CUtlBuffer&)>& write) {
 }
 
 // The hall on the app's own resources under a recording parent, its NPCs as the server lists them.
-class TeachingStageTest : public stagetest::SpineTest {
+class TeachingStageTest : public stagetest::AppStageTest {
 protected:
-    void SetUp() override {
-        SpineTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({"res", "res/stage/cursor"});
-        GameConfigUtil::Clear();
-        actor->GetPlayer()->GetAvatar()->SetBodyItemId(10600127);
-    }
     void TearDown() override {
         if (stage) stage->OnShutdown();
         stage = nullptr;
         engine::testing::runPasses(2);
-        SpineTest::TearDown();
+        AppStageTest::TearDown();
     }
     // The task history the server sends: these tasks done long ago.
     void SetDoneTasks(const std::vector<int>& done) {
@@ -69,14 +64,7 @@ protected:
         SetDoneTasks(guideDone ? std::vector<int>{TeachingStage::kGuideTask} : std::vector<int>{});
         stage = new TeachingStage(&parent, kHall);
         stage->OnInit();
-        parent.Deliver(0x145A02, 1, BodyOf([](CUtlBuffer& b) {
-            b.PutInt(kEntryX);
-            b.PutInt(kEntryY);
-            b.PutUTF("ru");
-        }));
-        ASSERT_FALSE(parent.scenes.empty());
-        engine::Director::getInstance()->runWithScene(static_cast<engine::Scene*>(parent.scenes.back()));
-        engine::testing::runPasses(1);
+        ASSERT_NO_FATAL_FAILURE(EnterAt(parent, kEntryX, kEntryY));
         view = static_cast<TeachingScene*>(stage->GetSceneView());
         ASSERT_NE(view, nullptr);
         parent.Deliver(0x145A08, 1, BodyOf([](CUtlBuffer& b) {
@@ -97,11 +85,7 @@ protected:
     }
     template <class T>
     std::vector<T*> OnUi() const {
-        std::vector<T*> found;
-        for (engine::Node* child : view->GetUiLayer()->getChildren()) {
-            if (auto* t = dynamic_cast<T*>(child)) found.push_back(t);
-        }
-        return found;
+        return ChildrenOf<T>(view->GetUiLayer());
     }
 
     NiPointer<TeachingStage> stage;
@@ -209,17 +193,10 @@ TEST_F(TeachingStageTest, EnteringWalksTheChildEightyToAHundredPointsUpAndLeft) 
 
 TEST_F(TeachingStageTest, TheHudsFirstButtonOpensTheHelperWhoseAnimationLoops) {
     Open();
-    auto* hud = dynamic_cast<MainButtonTeachingUI*>(view->GetHud());
-    ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(hud->getParent(), view->GetUiLayer());
-    hud->onClickButton(MainButtonTeachingUI::kHelperButton);
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    BaiShiTongUI* helper = nullptr;
-    for (engine::Node* child : running->getChildren()) {
-        if (auto* h = dynamic_cast<BaiShiTongUI*>(child)) helper = h;
-    }
+    BaiShiTongUI* helper =
+        stagetest::PressOnHud<BaiShiTongUI, MainButtonTeachingUI>(view, MainButtonTeachingUI::kHelperButton);
     ASSERT_NE(helper, nullptr);
-    EXPECT_EQ(ResourceUtil::GetPushedCount(), 0) << "the folder bracket is closed";
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     engine::Node* anim = helper->GetRoot()->findChildByName("FileNode_2");
     ASSERT_NE(anim, nullptr);
     auto* timeline = dynamic_cast<engine::ui::Timeline*>(anim->getActionByTag(anim->getTag()));
@@ -229,7 +206,7 @@ TEST_F(TeachingStageTest, TheHudsFirstButtonOpensTheHelperWhoseAnimationLoops) {
     EXPECT_TRUE(timeline->isLooping());
     ASSERT_TRUE(engine::testing::tap("Button_1"));
     engine::testing::runPasses(1);
-    for (engine::Node* child : running->getChildren()) EXPECT_EQ(dynamic_cast<BaiShiTongUI*>(child), nullptr);
+    EXPECT_TRUE(ChildrenOf<BaiShiTongUI>(running).empty());
 }
 
 TEST_F(TeachingStageTest, TheRankQuestionAgreedPutsTheBlackboardRankOnTheUiLayer) {
