@@ -9,50 +9,19 @@
 
 #include "../../Classes/examine/ExamineTestKit.h"
 #include "../../tools/devserver/DevserverTestKit.h"
+#include "../RankBoardLoopback.h"
 #include "AccountStore.h"
 #include "InterfaceModule.h"
-#include "NetworkDrain.h"
 #include "PlayerDataModule.h"
 #include "RanksModule.h"
-#include "Server.h"
-#include "engine/2d/Scene.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/network/HttpClient.h"
-#include "engine/testing/TestKit.h"
 #include "engine/ui/testing/UiTestKit.h"
 #include "engine/ui/widgets/ListView.h"
 #include "engine/ui/widgets/Text.h"
 #include "examine/ExamineBoardUtil.h"
 #include "examine/KongZiBoardUI.h"
-#include "fmod/fmod.hpp"
-#include "game/Game.h"
-#include "host/NetworkHelper.h"
-#include "network/ISocketConnection.h"
-#include "network/NetworkManager.h"
-#include "player/Actor.h"
-#include "util/AppSettings.h"
-#include "util/CommonCmdUtil.h"
-#include "util/RankingCmdUtil.h"
-#include "util/ResourceUtil.h"
-#include "util/SoundConfigUtil.h"
 
 namespace {
-
-using network::NetworkManager;
-
-// The socket module's part: it owns the session and sends what the actor, the look-ups and the rank board
-// send, as the contest module does.
-class Owner : public NetworkManager::IDelegate,
-              public Actor::IService,
-              public CommonCmdUtil::IDelegate,
-              public RankingCmdUtil::IPacketDelegate {
-public:
-    void OnConnected() override { ++connects; }
-    void OnDisconnected(int) override {}
-    void SendPacket(PacketBase& packet) override { manager->SendPacket(packet); }
-    NetworkManager* manager = nullptr;
-    int connects = 0;
-};
 
 struct Page : KongZiBoardUI::IDelegate {
     void SendBeatMonsterNumber(int kind, int score, int value) override {
@@ -68,55 +37,21 @@ std::string TextOf(engine::Node* parent, const std::string& name) {
     return text ? text->getString() : "<missing>";
 }
 
-class RankBoardIntegration : public ::testing::Test {
+// Signed in as 10001, the exam's roots on the devserver, a home node for the board; the rank lists counted.
+class RankBoardIntegration : public ranktest::RankBoardLoopback {
 protected:
-    void SetUp() override {
+    RankBoardIntegration() : RankBoardLoopback(10001) {
         server.SetRecordHook([this](const std::string& text) {
             if (text.rfind("rank list ", 0) == 0) ++rankLists;
         });
-        std::string error;
-        ASSERT_TRUE(server.Start(&error)) << error;
-        server.Find<devserver::PlayerDataModule>()->SetDefaultAccount(10001);
+    }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(RankBoardLoopback::SetUp());
         examinetest::PointRootsAt(server.BaseUrl());
-        FMOD::standin::Reset();
-        scene = examinetest::RunShippedScene();
         home = engine::Node::create();
         scene->addChild(home);
-        host::NetworkHelper::Register();
-        manager = new testsupport::WakingNetworkManager(&owner);
-        owner.manager = manager;
-        actor = new Actor(&owner);
-        Game::Instance()->SetPlayer(actor);
-        actor->AddToPacketHandlerManager(manager->GetPacketHandlerManager());
-        CommonCmdUtil::Instance()->SetDelegate(&owner);
-        RankingCmdUtil::Instance()->SetPacketDelegate(&owner);
-    }
-    void TearDown() override {
-        scene->removeAllChildren();
-        engine::testing::runPasses(2);
-        RankingCmdUtil::Instance()->RemovePacketDelegate(&owner);
-        CommonCmdUtil::Instance()->RemoveDelegate(&owner);
-        if (actor) actor->RemoveFromPacketHandlerManager(manager->GetPacketHandlerManager());
-        if (manager) manager->ForceClose();
-        manager = nullptr;
-        EXPECT_TRUE(host::NetworkHelper::Shutdown());
-        host::NetworkHelper::Unregister();
-        engine::testing::runPasses(2);
-        ISocketConnection::RemoveConnection("def");
-        actor = nullptr;
-        Game::Instance()->Reset();
-        engine::network::HttpClient::destroyInstance();
-        server.Stop();
-        ResourceUtil::setFileNamePath("");
-        SoundConfigUtil::Reset();
-        FMOD::standin::Reset();
-        AppSettings::Reset();
     }
 
-    template <class Done>
-    bool PumpUntil(Done done) {
-        return testsupport::DrainUntil(*manager, done);
-    }
     // The names shown in the rows, in order.
     static std::vector<std::string> Nicks(KongZiBoardUI* board) {
         std::vector<std::string> nicks;
@@ -126,20 +61,13 @@ protected:
         return nicks;
     }
 
-    engine::testing::EngineScope engine;
-    devserver::Server server;
-    engine::Scene* scene = nullptr;
     engine::Node* home = nullptr;
-    Owner owner;
     Page page;
-    NiPointer<testsupport::WakingNetworkManager> manager;
-    NiPointer<Actor> actor;
     std::atomic<int> rankLists{0};
 };
 
 TEST_F(RankBoardIntegration, RanksAndNamesFromTheServerThenTheExamAndAFreshList) {
-    manager->StartConnecting(server.Host().c_str(), server.SocketPort());
-    ASSERT_TRUE(PumpUntil([&] { return owner.connects == 1 && !manager->GetSessionToken().empty(); }));
+    ASSERT_TRUE(Connect());
     const devserver::Account* account = server.Find<devserver::PlayerDataModule>()->Store().Find(10001);
     ASSERT_NE(account, nullptr);
     CUtlBuffer logIn;

@@ -6,45 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "../../Classes/examine/ExamineTestKit.h"
-#include "NetworkDrain.h"
+#include "../RankBoardLoopback.h"
 #include "PlayerDataModule.h"
 #include "RanksModule.h"
-#include "Server.h"
-#include "engine/2d/Scene.h"
-#include "engine/testing/TestKit.h"
 #include "engine/ui/testing/UiTestKit.h"
 #include "engine/ui/widgets/ListView.h"
 #include "engine/ui/widgets/Text.h"
-#include "fmod/fmod.hpp"
-#include "game/Game.h"
-#include "host/NetworkHelper.h"
-#include "network/ISocketConnection.h"
-#include "network/NetworkManager.h"
-#include "player/Actor.h"
 #include "stage/ui/BlackBoardRank.h"
-#include "util/CommonCmdUtil.h"
 #include "util/ModalAlertDialog.h"
 #include "util/RankingCmdUtil.h"
-#include "util/ResourceUtil.h"
-#include "util/SoundConfigUtil.h"
 
 namespace {
-
-using network::NetworkManager;
-
-// The socket module's part: it owns the session and sends what the actor, the look-ups and the board send.
-class Owner : public NetworkManager::IDelegate,
-              public Actor::IService,
-              public CommonCmdUtil::IDelegate,
-              public RankingCmdUtil::IPacketDelegate {
-public:
-    void OnConnected() override { ++connects; }
-    void OnDisconnected(int) override {}
-    void SendPacket(PacketBase& packet) override { manager->SendPacket(packet); }
-    NetworkManager* manager = nullptr;
-    int connects = 0;
-};
 
 std::string TextOf(engine::Node* parent, const std::string& name) {
     auto* text = parent ? dynamic_cast<engine::ui::Text*>(parent->findChildByName(name)) : nullptr;
@@ -56,47 +28,11 @@ bool Shown(engine::Node* parent, const std::string& name) {
     return node && node->isVisible();
 }
 
-class WorldBoardIntegration : public ::testing::Test {
+// Signed in as 10003.
+class WorldBoardIntegration : public ranktest::RankBoardLoopback {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server.Start(&error)) << error;
-        server.Find<devserver::PlayerDataModule>()->SetDefaultAccount(10003);
-        FMOD::standin::Reset();
-        scene = examinetest::RunShippedScene();
-        host::NetworkHelper::Register();
-        manager = new testsupport::WakingNetworkManager(&owner);
-        owner.manager = manager;
-        actor = new Actor(&owner);
-        Game::Instance()->SetPlayer(actor);
-        actor->AddToPacketHandlerManager(manager->GetPacketHandlerManager());
-        CommonCmdUtil::Instance()->SetDelegate(&owner);
-        RankingCmdUtil::Instance()->SetPacketDelegate(&owner);
-    }
-    void TearDown() override {
-        scene->removeAllChildren();
-        engine::testing::runPasses(2);
-        RankingCmdUtil::Instance()->RemovePacketDelegate(&owner);
-        CommonCmdUtil::Instance()->RemoveDelegate(&owner);
-        if (actor) actor->RemoveFromPacketHandlerManager(manager->GetPacketHandlerManager());
-        if (manager) manager->ForceClose();
-        manager = nullptr;
-        EXPECT_TRUE(host::NetworkHelper::Shutdown());
-        host::NetworkHelper::Unregister();
-        engine::testing::runPasses(2);
-        ISocketConnection::RemoveConnection("def");
-        actor = nullptr;
-        Game::Instance()->Reset();
-        server.Stop();
-        ResourceUtil::setFileNamePath("");
-        SoundConfigUtil::Reset();
-        FMOD::standin::Reset();
-    }
+    WorldBoardIntegration() : RankBoardLoopback(10003) {}
 
-    template <class Done>
-    bool PumpUntil(Done done) {
-        return testsupport::DrainUntil(*manager, done);
-    }
     static std::vector<engine::Node*> Rows(BlackBoardRank* board) {
         std::vector<engine::Node*> rows;
         for (engine::ui::Widget* item : board->GetRankBoard()->getItems()) {
@@ -108,18 +44,10 @@ protected:
         const auto rows = Rows(board);
         return rows.size() == count && TextOf(rows.back(), "nickname") != "";
     }
-
-    engine::testing::EngineScope engine;
-    devserver::Server server;
-    engine::Scene* scene = nullptr;
-    Owner owner;
-    NiPointer<testsupport::WakingNetworkManager> manager;
-    NiPointer<Actor> actor;
 };
 
 TEST_F(WorldBoardIntegration, TheWenkuiListWithNamesAndTheOwnPlaceThenTheHaoxiaListWithout) {
-    manager->StartConnecting(server.Host().c_str(), server.SocketPort());
-    ASSERT_TRUE(PumpUntil([&] { return owner.connects == 1 && !manager->GetSessionToken().empty(); }));
+    ASSERT_TRUE(Connect());
 
     BlackBoardRank* board = BlackBoardRank::OpenOnRunningScene();
     ASSERT_NE(board, nullptr);
