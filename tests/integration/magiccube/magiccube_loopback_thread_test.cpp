@@ -4,106 +4,34 @@
 // judged right by the server, and the results with the players' names.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <mutex>
 #include <string>
-#include <vector>
 
-#include "../../Classes/login/LoginTestKit.h"
+#include "../ModuleLoopback.h"
 #include "MagicCubeModule.h"
-#include "Server.h"
 #include "StageModule.h"
-#include "engine/base/Scheduler.h"
-#include "engine/testing/TestKit.h"
 #include "engine/ui/testing/UiTestKit.h"
 #include "game/Game.h"
-#include "host/AndroidDialog.h"
-#include "host/EngineJavaHelper.h"
-#include "host/NetworkHelper.h"
-#include "java/JavaCalls.h"
 #include "magiccube/MagicCubeStage.h"
 #include "magiccube/Module.h"
-#include "network/ISocketConnection.h"
-#include "network/NetworkManager.h"
-#include "stage/Cursor.h"
 #include "stage/StageState.h"
-#include "util/AppSettings.h"
-#include "util/GameConfigUtil.h"
-#include "util/JniUtil.h"
-#include "util/MessageBoxUtil.h"
-#include "util/TimeUtil.h"
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
-class MagicCubeLoopbackTest : public logintest::LoginSceneTest {
+class MagicCubeLoopbackTest : public moduletest::ModuleLoopbackTest {
 protected:
-    void SetUp() override {
-        logintest::LoginSceneTest::SetUp();
-        host::EngineJavaHelper::Clear();
-        host::EngineJavaHelper::Register();
-        engine::android::registerNatives();
-        server_.SetRecordHook([this](const std::string& text) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            records_.push_back(text);
-        });
-        // Quick games: the start in 1 s, 2 s to answer, short pauses.
-        server_.Find<devserver::MagicCubeModule>()->SetTimes(1, 2, 100);
-        std::string error;
-        ASSERT_TRUE(server_.Start(&error)) << error;
-        const std::string root = server_.BaseUrl();
-        AppSettings::Set(AppSettings::kWebSiteRoot, root);
-        host::NetworkHelper::Register();
-        GameConfigUtil::Clear();
-        TimeUtil::ClearBenchmark();
-    }
+    // Quick games: the start in 1 s, 2 s to answer, short pauses.
+    void BeforeStart() override { server_.Find<devserver::MagicCubeModule>()->SetTimes(1, 2, 100); }
+    // The module is the game's state: it goes first.
     void TearDown() override {
         Game::Instance()->Reset();
-        EXPECT_TRUE(host::NetworkHelper::Shutdown());
-        host::NetworkHelper::Unregister();
-        engine::testing::runPasses(2);
-        ISocketConnection::RemoveConnection("def");
-        MessageBoxUtil::RemoveDelegate(MessageBoxUtil::GetCurrentDelegate());
-        host::EngineJavaHelper::Unregister();
-        java::JavaNatives::getInstance().removeClass(engine::android::kEngineHandlerClass);
-        Cursor::Instance()->OnExitScene();
-        GameConfigUtil::Clear();
-        TimeUtil::ClearBenchmark();
-        server_.Stop();
-        logintest::LoginSceneTest::TearDown();
+        ModuleLoopbackTest::TearDown();
     }
 
-    // Passes of the drain interval, waiting between them for what the threads post, until done() holds.
-    template <class Done>
-    bool PumpUntil(Done done, double seconds = 15.0) {
-        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            engine::testing::runPasses(1, network::NetworkManager::kDrainInterval);
-            if (done()) return true;
-            if (scheduler->pendingFunctionCount() == 0) scheduler->waitForPostedFunction(0.01);
-        }
-        return done();
-    }
-    bool Recorded(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return std::find(records_.begin(), records_.end(), text) != records_.end();
-    }
-    bool RecordedStart(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return std::any_of(records_.begin(), records_.end(),
-                           [&text](const std::string& r) { return r.compare(0, text.size(), text) == 0; });
-    }
     MagicCubeStage* Stage() const {
         auto* stages = module_ ? dynamic_cast<StageState*>(module_->GetCurrentStep()) : nullptr;
         return stages ? dynamic_cast<MagicCubeStage*>(stages->GetCurrentState()) : nullptr;
     }
 
-    std::mutex mutex_;
-    Strings records_;
-    devserver::Server server_;
     magiccube::Module* module_ = nullptr;
 };
 

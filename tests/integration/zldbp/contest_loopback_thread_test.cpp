@@ -3,31 +3,17 @@
 // created, the lobby, the play count and a room with its seat; then a whole table to its results.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "../../Classes/login/LoginTestKit.h"
+#include "../ModuleLoopback.h"
 #include "ContestModule.h"
 #include "EventServiceModule.h"
-#include "Server.h"
 #include "engine/base/KeyValueStore.h"
-#include "engine/base/Scheduler.h"
 #include "engine/ui/widgets/ListView.h"
 #include "engine/ui/widgets/Text.h"
-#include "game/Game.h"
-#include "host/AndroidDialog.h"
-#include "host/EngineJavaHelper.h"
-#include "host/NetworkHelper.h"
-#include "java/JavaCalls.h"
-#include "network/ISocketConnection.h"
-#include "network/NetworkManager.h"
-#include "util/AppSettings.h"
-#include "util/GameConfigUtil.h"
-#include "util/JniUtil.h"
-#include "util/MessageBoxUtil.h"
+#include "game/GameState.h"
 #include "zldbp/Lobby.h"
 #include "zldbp/Module.h"
 #include "zldbp/Table.h"
@@ -50,69 +36,30 @@ public:
     Strings calls;
 };
 
-class ContestLoopbackTest : public logintest::LoginSceneTest {
+class ContestLoopbackTest : public moduletest::ModuleLoopbackTest {
 protected:
+    // The table starts soon; its game is long enough for any machine.
+    void BeforeStart() override { server_.Find<devserver::ContestModule>()->Tables().SetTimes(200, 120); }
+    // The other services' roots, the contest's port and the chosen subject.
     void SetUp() override {
-        logintest::LoginSceneTest::SetUp();
-        host::EngineJavaHelper::Clear();
-        host::EngineJavaHelper::Register();
-        engine::android::registerNatives();
-        // The table starts soon; its game is long enough for any machine.
-        server_.Find<devserver::ContestModule>()->Tables().SetTimes(200, 120);
-        server_.SetRecordHook([this](const std::string& text) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            records_.push_back(text);
-        });
-        std::string error;
-        ASSERT_TRUE(server_.Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ModuleLoopbackTest::SetUp());
         const std::string root = server_.BaseUrl();
         const std::string services = root.substr(0, root.size() - 1);
-        AppSettings::Set(AppSettings::kWebSiteRoot, root);
         AppSettings::Set(AppSettings::kEventServiceRoot, services);
         AppSettings::Set(AppSettings::kInterfaceServiceRoot, services);
         AppSettings::Set(AppSettings::kMainSiteRoot, services);
         AppSettings::Set(AppSettings::kContestPort, std::to_string(server_.ContestPort()));
         g_BaseAPIUrl = services + devserver::EventServiceModule::kBaseApiPath;
-        host::NetworkHelper::Register();
-        GameConfigUtil::Clear();
         engine::KeyValueStore::getInstance()->setIntegerForKey(zldbp::kSubjectKey, 2);
         Show(engine::Scene::create());
     }
     void TearDown() override {
         if (module_) module_->OnShutdown();
         module_ = nullptr;
-        EXPECT_TRUE(host::NetworkHelper::Shutdown());
-        host::NetworkHelper::Unregister();
-        engine::testing::runPasses(2);
-        ISocketConnection::RemoveConnection("def");
-        MessageBoxUtil::RemoveDelegate(MessageBoxUtil::GetCurrentDelegate());
-        host::EngineJavaHelper::Unregister();
-        java::JavaNatives::getInstance().removeClass(engine::android::kEngineHandlerClass);
-        Game::Instance()->Reset();
-        GameConfigUtil::Clear();
+        ModuleLoopbackTest::TearDown();
         g_BaseAPIUrl.clear();
-        server_.Stop();
-        logintest::LoginSceneTest::TearDown();
     }
 
-    // Passes of the drain interval, waiting between them for what the threads post, until done() holds.
-    template <class Done>
-    bool PumpUntil(Done done, double seconds = 10.0) {
-        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            engine::testing::runPasses(1, network::NetworkManager::kDrainInterval);
-            if (done()) return true;
-            if (scheduler->pendingFunctionCount() == 0) scheduler->waitForPostedFunction(0.01);
-        }
-        return done();
-    }
-    bool Recorded(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return std::find(records_.begin(), records_.end(), text) != records_.end();
-    }
-
-    std::mutex mutex_;
     // Signs in as the pupil and takes a seat in the room; true once the table is the module's step.
     bool SitDown(int room) {
         module_ = new zldbp::Module(&parent_, "VevIzOdIzIdi|10002|a.png|李小红|6");
@@ -145,8 +92,6 @@ protected:
         return false;
     }
 
-    Strings records_;
-    devserver::Server server_;
     Parent parent_;
     NiPointer<zldbp::Module> module_;
 };
@@ -205,13 +150,8 @@ TEST_F(ContestLoopbackTest, AWholeTableWithAWrongAnswerToItsResults) {
     auto* list = dynamic_cast<engine::ui::ListView*>(engine::testing::findNode("zhili_jiesuan/ListView_1"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getItems().size(), 4u) << "the four players, who stayed or left";
-    EXPECT_TRUE(PumpUntil([&] {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const std::string& r : records_) {
-            if (r.rfind("contest: table of 10002 ended: 10002 50", 0) == 0) return true;
-        }
-        return false;
-    })) << "the child's five right answers";
+    EXPECT_TRUE(PumpUntil([&] { return RecordedStart("contest: table of 10002 ended: 10002 50"); }))
+        << "the child's five right answers";
     ASSERT_TRUE(engine::testing::tap("zhili_jiesuan/Button_1"));
     ASSERT_TRUE(PumpUntil([&] { return Recorded("contest: 10002 left the table in room 601"); }));
     ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<zldbp::Lobby*>(module_->GetCurrentStep()) != nullptr; }));
