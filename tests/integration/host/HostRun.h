@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/testing/TestKit.h"
 
 extern char** environ;
@@ -139,5 +143,47 @@ inline std::string Joined(const Lines& lines) {
     }
     return all;
 }
+
+inline std::string HostScript(const std::string& name) {
+    return testsupport::SourcePath("tools/host/scripts/" + name);
+}
+
+// The run ended with the status and printed each text in a later line than the one before.
+inline ::testing::AssertionResult RanInOrder(const HostRun& run, const Lines& expected, int status = 0) {
+    if (run.status != status) {
+        return ::testing::AssertionFailure() << "status " << run.status << ", not " << status << "\n"
+                                             << Joined(run.lines) << run.errors;
+    }
+    const std::string missing = MissingInOrder(run.lines, expected);
+    if (!missing.empty()) {
+        return ::testing::AssertionFailure() << "missing in order: \"" << missing << "\"\n" << Joined(run.lines);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A road's scratch folder, and the writable folder that runs in a row share, as a device keeps it.
+class RoadTest : public ::testing::Test {
+protected:
+    // Makes the writable folder the later runs use.
+    void MakeWritable() {
+        writable_ = scratch.file("writable");
+        ASSERT_TRUE(std::filesystem::create_directories(writable_));
+    }
+    const std::string& Writable() const { return writable_; }
+    // The script run with the launch parameter, over the writable folder once it is made.
+    HostRun Run(const std::string& param, const std::string& script, int seconds = kRunSeconds) {
+        std::vector<std::string> args = {"--param", param};
+        if (!writable_.empty()) {
+            args.insert(args.end(), {"--writable", writable_});
+        }
+        args.insert(args.end(), {"--script", HostScript(script)});
+        return RunHost(args, scratch, seconds);
+    }
+
+    engine::testing::TempDir scratch;
+
+private:
+    std::string writable_;
+};
 
 }  // namespace hostrun

@@ -2,13 +2,10 @@
 // lines in order.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "HostRun.h"
-#include "TestPaths.h"
-#include "engine/testing/TestKit.h"
 
 namespace {
 
@@ -17,10 +14,8 @@ using hostrun::HostRun;
 using hostrun::Joined;
 using hostrun::LastDump;
 using hostrun::Lines;
-using hostrun::MissingInOrder;
+using hostrun::RanInOrder;
 using hostrun::RunHost;
-
-std::string HostScript(const std::string& name) { return testsupport::SourcePath("tools/host/scripts/" + name); }
 
 struct Road {
     const char* name;
@@ -43,21 +38,17 @@ void ExpectNothingSecret(const HostRun& run) {
     }
 }
 
-class OnlineRoadTest : public ::testing::TestWithParam<Road> {
-protected:
-    engine::testing::TempDir scratch;
-};
+class OnlineRoadTest : public hostrun::RoadTest, public ::testing::WithParamInterface<Road> {};
 
 TEST_P(OnlineRoadTest, RunsToItsEnd) {
     const Road& road = GetParam();
-    std::vector<std::string> args = {"--param", road.param, "--script", HostScript(road.script)};
+    std::vector<std::string> args = {"--param", road.param, "--script", hostrun::HostScript(road.script)};
     if (*road.settings) {
         args.push_back("--settings");
-        args.push_back(HostScript(road.settings));
+        args.push_back(hostrun::HostScript(road.settings));
     }
     const HostRun run = RunHost(args, scratch);
-    EXPECT_EQ(run.status, road.status) << Joined(run.lines) << run.errors;
-    EXPECT_EQ(MissingInOrder(run.lines, road.expected), "") << Joined(run.lines);
+    EXPECT_TRUE(RanInOrder(run, road.expected, road.status));
     ExpectNothingSecret(run);
 }
 
@@ -112,28 +103,22 @@ const Road kRoads[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, OnlineRoadTest, ::testing::ValuesIn(kRoads),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class OnlineRunTest : public ::testing::Test {
-protected:
-    engine::testing::TempDir scratch;
-};
+class OnlineRunTest : public hostrun::RoadTest {};
 
 TEST_F(OnlineRunTest, LostTwiceThenSignedInElsewhere) {
-    const HostRun run = RunHost({"--param", "HostOnline|10003", "--script", HostScript("lost.txt")}, scratch);
-    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
-    EXPECT_EQ(MissingInOrder(run.lines,
-                             {"online: world list asked for", "devserver: dropping connection 1 of session 1",
-                              "online: disconnected, code -1",
-                              "dialog: \"\" \"连接失败，正在检查您的网络状况请稍等！\" buttons \"好\" \"\"",
-                              "host call: getReachableStatus()", "devserver: connection 2 resumed session 1",
-                              // Lost in the background: the dialog comes on the return; the session resumes again.
-                              "> background", "devserver: dropping connection 2 of session 1", "> foreground",
-                              "dialog: \"\" \"连接失败，正在检查您的网络状况请稍等！\"",
-                              "devserver: connection 3 resumed session 1",
-                              "devserver: signed in elsewhere: notice to connection 3", "online: disconnected, code 1",
-                              "dialog: \"\" \"你的账号已经在别的手机上登录了，请检查你的账号再重新登录\" buttons \"好\" \"\"",
-                              "host call: closeActivity(0)", "host: the activity is closed, code 0"}),
-              "")
-        << Joined(run.lines);
+    const HostRun run = Run("HostOnline|10003", "lost.txt");
+    EXPECT_TRUE(RanInOrder(run,
+                           {"online: world list asked for", "devserver: dropping connection 1 of session 1",
+                            "online: disconnected, code -1",
+                            "dialog: \"\" \"连接失败，正在检查您的网络状况请稍等！\" buttons \"好\" \"\"",
+                            "host call: getReachableStatus()", "devserver: connection 2 resumed session 1",
+                            // Lost in the background: the dialog comes on the return; the session resumes again.
+                            "> background", "devserver: dropping connection 2 of session 1", "> foreground",
+                            "dialog: \"\" \"连接失败，正在检查您的网络状况请稍等！\"",
+                            "devserver: connection 3 resumed session 1",
+                            "devserver: signed in elsewhere: notice to connection 3", "online: disconnected, code 1",
+                            "dialog: \"\" \"你的账号已经在别的手机上登录了，请检查你的账号再重新登录\" buttons \"好\" \"\"",
+                            "host call: closeActivity(0)", "host: the activity is closed, code 0"}));
     // A resumed session is no new sign-in.
     size_t signIns = 0;
     size_t background = run.lines.size();
@@ -151,54 +136,38 @@ TEST_F(OnlineRunTest, LostTwiceThenSignedInElsewhere) {
 }
 
 TEST_F(OnlineRunTest, AQrSignInIsRememberedThenTheStartScreenThenASignInByItself) {
-    const std::string folder = scratch.file("writable");
-    ASSERT_TRUE(std::filesystem::create_directories(folder));
-    auto runIn = [&](const char* script) {
-        return RunHost({"--param", "HostOnline|", "--writable", folder, "--script", HostScript(script)}, scratch);
-    };
-    const HostRun first = runIn("qr.txt");
-    EXPECT_EQ(first.status, 0) << Joined(first.lines) << first.errors;
-    EXPECT_EQ(MissingInOrder(first.lines, {"scene: Scene \"AuthenScene\"", "scene: Scene \"HeUsersScene\"",
-                                           "scene: Scene \"ScanningScene\"", "> scan ...",
-                                           "devserver: sign-in: QR key -> 1 account",
-                                           "devserver: sign-in: account 10005 chosen", "online: role chosen",
-                                           "online: world list asked for"}),
-              "")
-        << Joined(first.lines);
+    ASSERT_NO_FATAL_FAILURE(MakeWritable());
+    const HostRun first = Run("HostOnline|", "qr.txt");
+    EXPECT_TRUE(RanInOrder(first, {"scene: Scene \"AuthenScene\"", "scene: Scene \"HeUsersScene\"",
+                                   "scene: Scene \"ScanningScene\"", "> scan ...",
+                                   "devserver: sign-in: QR key -> 1 account",
+                                   "devserver: sign-in: account 10005 chosen", "online: role chosen",
+                                   "online: world list asked for"}));
     // The host's scanner was asked for the code (its line comes with the host's next look, in any order with
     // the server's).
     EXPECT_NE(Joined(first.lines).find("host call: openScanQRCodeActivity()"), std::string::npos);
     ExpectNothingSecret(first);
 
     // Remembered, but not yet signing in by itself: the start screen.
-    const HostRun second = runIn("qr-again.txt");
-    EXPECT_EQ(second.status, 0) << Joined(second.lines) << second.errors;
-    EXPECT_EQ(MissingInOrder(second.lines, {"online: sign-in started at the start screen", "scene: Scene \"StartScene\"",
-                                            "host: quit"}),
-              "")
-        << Joined(second.lines);
+    const HostRun second = Run("HostOnline|", "qr-again.txt");
+    EXPECT_TRUE(RanInOrder(second, {"online: sign-in started at the start screen", "scene: Scene \"StartScene\"",
+                                    "host: quit"}));
     EXPECT_EQ(Joined(second.lines).find("devserver: sign-in:"), std::string::npos) << Joined(second.lines);
 
-    const HostRun third = runIn("qr-again.txt");
-    EXPECT_EQ(third.status, 0) << Joined(third.lines) << third.errors;
-    EXPECT_EQ(MissingInOrder(third.lines, {"online: sign-in started at the start screen", "scene: Scene \"AutoAuthenScene\"",
-                                           "devserver: sign-in: user id 10005 -> account 10005",
-                                           "online: role chosen", "online: world list asked for", "host: quit"}),
-              "")
-        << Joined(third.lines);
+    const HostRun third = Run("HostOnline|", "qr-again.txt");
+    EXPECT_TRUE(RanInOrder(third, {"online: sign-in started at the start screen", "scene: Scene \"AutoAuthenScene\"",
+                                   "devserver: sign-in: user id 10005 -> account 10005",
+                                   "online: role chosen", "online: world list asked for", "host: quit"}));
 }
 
 TEST_F(OnlineRunTest, OverlaysTheExchangeWindowClosesAndTheNoticeGetsThePlayersName) {
-    const HostRun run = RunHost({"--param", "HostOnline|10003", "--script", HostScript("overlays.txt")}, scratch);
-    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
-    EXPECT_EQ(MissingInOrder(run.lines,
-                             {"online: world list asked for", "window: exchange",
-                              "show: Layer name=\"ExchangeUI\" tag=-1 visible=yes", "dump:", "window: marquee",
-                              "show: Label name=\"\" tag=-1 visible=yes text=\"恭喜[10001]在学习广场获得了初次答题！\"",
-                              "show: Label name=\"\" tag=-1 visible=yes text=\"恭喜王小明在学习广场获得了初次答题！\"",
-                              "dump:", "host: quit"}),
-              "")
-        << Joined(run.lines);
+    const HostRun run = Run("HostOnline|10003", "overlays.txt");
+    EXPECT_TRUE(RanInOrder(run,
+                           {"online: world list asked for", "window: exchange",
+                            "show: Layer name=\"ExchangeUI\" tag=-1 visible=yes", "dump:", "window: marquee",
+                            "show: Label name=\"\" tag=-1 visible=yes text=\"恭喜[10001]在学习广场获得了初次答题！\"",
+                            "show: Label name=\"\" tag=-1 visible=yes text=\"恭喜王小明在学习广场获得了初次答题！\"",
+                            "dump:", "host: quit"}));
     EXPECT_EQ(Count(run.lines, "host: nothing matches"), 0u) << Joined(run.lines);
     // The window is gone after its close button; the notice runs in the scene with the name.
     const std::string all = Joined(run.lines);
@@ -211,16 +180,13 @@ TEST_F(OnlineRunTest, OverlaysTheExchangeWindowClosesAndTheNoticeGetsThePlayersN
 }
 
 TEST_F(OnlineRunTest, ChatAVoiceGoesOutAndComesBackAnEmoticonFollowsASlidOffVoiceStaysHome) {
-    const HostRun run = RunHost({"--param", "HostOnline|10003", "--script", HostScript("chat.txt")}, scratch);
-    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
-    EXPECT_EQ(MissingInOrder(run.lines, {"online: world list asked for", "window: chat", "host call: startVoiceListening()",
-                                         "devserver: world voice from 10003", "show: Label name=\"text\" tag=-1 visible=yes text=\"你好\"",
-                                         "> tap horn", "sound: ", "> tap chat/#103/#103/#3",
-                                         "devserver: world voice from 10003", "> hold-out chat/#103/#100/#101",
-                                         "host call: startVoiceListening()", "host call: stopVoiceListening()",
-                                         "dump:", "host: quit"}),
-              "")
-        << Joined(run.lines);
+    const HostRun run = Run("HostOnline|10003", "chat.txt");
+    EXPECT_TRUE(RanInOrder(run, {"online: world list asked for", "window: chat", "host call: startVoiceListening()",
+                                 "devserver: world voice from 10003", "show: Label name=\"text\" tag=-1 visible=yes text=\"你好\"",
+                                 "> tap horn", "sound: ", "> tap chat/#103/#103/#3",
+                                 "devserver: world voice from 10003", "> hold-out chat/#103/#100/#101",
+                                 "host call: startVoiceListening()", "host call: stopVoiceListening()",
+                                 "dump:", "host: quit"}));
     EXPECT_EQ(Count(run.lines, "host: nothing matches"), 0u) << Joined(run.lines);
     // The horn plays the recording the window wrote into the writable folder.
     bool played = false;

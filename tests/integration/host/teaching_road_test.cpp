@@ -7,55 +7,48 @@
 #include <string>
 
 #include "HostRun.h"
-#include "TestPaths.h"
-#include "engine/testing/TestKit.h"
 
 namespace {
 
 using hostrun::HostRun;
-using hostrun::Joined;
 using hostrun::MissingInOrder;
-using hostrun::RunHost;
+using hostrun::RanInOrder;
 
-TEST(TeachingRoadTest, FromTheHubToTheTeachersBoardAGameAndItsStar) {
-    engine::testing::TempDir scratch;
-    const HostRun run = RunHost(
-        {"--param", "HostOnline|10008", "--script", testsupport::SourcePath("tools/host/scripts/teaching.txt")},
-        scratch);
-    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
-    EXPECT_EQ(MissingInOrder(run.lines,
-                             {"stage: scene 100006 (2272 x 1280)", "devserver: user 10008 sent to scene 100016",
-                              "stage: left scene 100006", "devserver: user 10008 entered scene 100016",
-                              "stage: scene 100016 (1136 x 640)", "stage: me 张小刚 at 568,560",
-                              "stage: npc 1072 班主任 at 580,320",
-                              // Each coordinate 80 to 100 points less than the entry's.
-                              "stage: me arrived at 4",
-                              "show: Text name=\"tip\" tag=-1 visible=yes text=\"点班主任，开始学习吧\"",
-                              "devserver: task 15110001 completed by 10008", "devserver: rank list 90 from 0",
-                              "devserver: rank list 93 from 0", "devserver: own rank 94 of 10008",
-                              "text=\"孙小杰\"", "text=\"袁小杰\"",
-                              "show: Text name=\"my_rank_value\" tag=-1 visible=yes text=\"345\"",
-                              // 语文's first task was done today; the second is open.
-                              "text=\"完成一个语文游戏\"", "show: ImageView name=\"star_1\" tag=-1 visible=yes",
-                              "text=\"语文游戏得满分\"", "show: ImageView name=\"star_0\" tag=-1 visible=yes",
-                              "http: GET /gamegroupinterface/GetGradeVersionList.ashx 200",
-                              "show: Button name=\"Grade_1\" tag=-1 visible=yes text=\"一年级\"",
-                              "http: GET /gamegroupinterface/GetCoursesList.ashx 200",
-                              "show: Label name=\"label\" tag=-1 visible=yes text=\"人教版\"",
-                              "show: Label name=\"label\" tag=-1 visible=yes text=\"一年级\"",
-                              "text=\"第一单元 识字（一）\"", "http: GET /gamegroupinterface/GetGameList.ashx 200",
-                              "text=\"认一认\"", "http: GET /gamegroupinterface/GameInterface_v3.ashx 200",
-                              "sound: sound/quiz_success.mp3", "board: scene command 10 1",
-                              "board: scene command 11 1", "board: scene command 13 1 100 1",
-                              "show: Text name=\"txtScore\" tag=-1 visible=yes text=\"100\"",
-                              "> tap SelectUnitUI/CloseButton", "show: Node name=\"xinxindonghua\"",
-                              "show: ImageView name=\"star_1\" tag=-1 visible=yes",
-                              "> touch-npc 1070", "devserver: rank list 96 from 0",
-                              "show: Layer name=\"KongZiBoard\"",
-                              "text=\"有不会的题目，就来问问百事通吧\"", "host: nothing matches \"baishitong\"",
-                              "host: quit"}),
-              "")
-        << Joined(run.lines);
+class TeachingRoadTest : public hostrun::RoadTest {};
+
+TEST_F(TeachingRoadTest, FromTheHubToTheTeachersBoardAGameAndItsStar) {
+    const HostRun run = Run("HostOnline|10008", "teaching.txt");
+    EXPECT_TRUE(RanInOrder(run,
+                           {"stage: scene 100006 (2272 x 1280)", "devserver: user 10008 sent to scene 100016",
+                            "stage: left scene 100006", "devserver: user 10008 entered scene 100016",
+                            "stage: scene 100016 (1136 x 640)", "stage: me 张小刚 at 568,560",
+                            "stage: npc 1072 班主任 at 580,320",
+                            // Each coordinate 80 to 100 points less than the entry's.
+                            "stage: me arrived at 4",
+                            "show: Text name=\"tip\" tag=-1 visible=yes text=\"点班主任，开始学习吧\"",
+                            "devserver: task 15110001 completed by 10008", "devserver: rank list 90 from 0",
+                            "devserver: rank list 93 from 0", "devserver: own rank 94 of 10008",
+                            "text=\"孙小杰\"", "text=\"袁小杰\"",
+                            "show: Text name=\"my_rank_value\" tag=-1 visible=yes text=\"345\"",
+                            // 语文's first task was done today; the second is open.
+                            "text=\"完成一个语文游戏\"", "show: ImageView name=\"star_1\" tag=-1 visible=yes",
+                            "text=\"语文游戏得满分\"", "show: ImageView name=\"star_0\" tag=-1 visible=yes",
+                            "http: GET /gamegroupinterface/GetGradeVersionList.ashx 200",
+                            "show: Button name=\"Grade_1\" tag=-1 visible=yes text=\"一年级\"",
+                            "http: GET /gamegroupinterface/GetCoursesList.ashx 200",
+                            "show: Label name=\"label\" tag=-1 visible=yes text=\"人教版\"",
+                            "show: Label name=\"label\" tag=-1 visible=yes text=\"一年级\"",
+                            "text=\"第一单元 识字（一）\"", "http: GET /gamegroupinterface/GetGameList.ashx 200",
+                            "text=\"认一认\"", "http: GET /gamegroupinterface/GameInterface_v3.ashx 200",
+                            "sound: sound/quiz_success.mp3", "board: scene command 10 1",
+                            "board: scene command 11 1", "board: scene command 13 1 100 1",
+                            "show: Text name=\"txtScore\" tag=-1 visible=yes text=\"100\"",
+                            "> tap SelectUnitUI/CloseButton", "show: Node name=\"xinxindonghua\"",
+                            "show: ImageView name=\"star_1\" tag=-1 visible=yes",
+                            "> touch-npc 1070", "devserver: rank list 96 from 0",
+                            "show: Layer name=\"KongZiBoard\"",
+                            "text=\"有不会的题目，就来问问百事通吧\"", "host: nothing matches \"baishitong\"",
+                            "host: quit"}));
     // The devserver's own records, on its own thread.
     EXPECT_EQ(MissingInOrder(run.lines, {"devserver: scene command 10 by 10008: 1",
                                          "devserver: daily task 14001002 finished by 10008",

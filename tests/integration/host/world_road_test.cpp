@@ -7,8 +7,6 @@
 #include <string>
 
 #include "HostRun.h"
-#include "TestPaths.h"
-#include "engine/testing/TestKit.h"
 
 namespace {
 
@@ -18,72 +16,68 @@ using hostrun::Joined;
 using hostrun::LastDump;
 using hostrun::Lines;
 using hostrun::MissingInOrder;
-using hostrun::RunHost;
+using hostrun::RanInOrder;
 
-TEST(WorldRoadTest, FromTheWorldListThroughTheHubToTheMagicCube) {
-    engine::testing::TempDir scratch;
-    const HostRun run = RunHost(
-        {"--param", "HostOnline|10003", "--script", testsupport::SourcePath("tools/host/scripts/world.txt")},
-        scratch);
-    EXPECT_EQ(run.status, 0) << Joined(run.lines) << run.errors;
-    EXPECT_EQ(MissingInOrder(run.lines,
-                             {"online: world list asked for", "devserver: world page 0 to 10",
-                              "world: 12 worlds; page: 1 智慧一区 35 2 智慧二区 80", "world: entering world 1",
-                              "stage: asking the server for the scene",
-                              "devserver: user 10003 entered scene 100006",
-                              "stage: scene 100006 (2272 x 1280)", "stage: me 张伟 at 1136,1000",
-                              "stage: player 10004 陈静 at 1700,1050", "stage: player 10005 刘洋 at 1900,700",
-                              "stage: camera -568,0", "stage: npc 2001 校长爷爷 at 500,700",
-                              "stage: npc 2003 魔方精灵 at 1950,950",
-                              // Round the pond's bottom-left corner.
-                              "stage: me walks to 900,700 by 955,845 895,785 900,700", "stage: me arrived at 900,700",
-                              "stage: camera -332,-260",
-                              "stage: player 10005 walks to 700,700 by 1365,835 1355,845 955,845 700,700",
-                              "stage: player 10005 arrived at 700,700", "stage: player 10007 李小红 at 1000,1100",
-                              "stage: player 10004 left", "devserver: npc 2002 touched by 10003",
-                              "show: Layer name=\"HelpUI\"", "host: nothing matches \"HelpUI\"",
-                              // The HUD's windows: the players, the card with its school record, the settings.
-                              "text=\"张伟\"", "text=\"刘洋\"", "text=\"李小红\"",
-                              "http: GET /GameGroupInterface/FindUserInfoByID.ashx 200",
-                              "show: Text name=\"Text_Nick\" tag=-1 visible=yes text=\"张伟\"",
-                              "show: Text name=\"Text_Gold\" tag=-1 visible=yes text=\"210\"",
-                              "show: Text name=\"Text_Love\" tag=-1 visible=yes text=\"20\"",
-                              "show: Text name=\"Text_TYB\" tag=-1 visible=yes text=\"15\"",
-                              "show: Text name=\"Text_School\" tag=-1 visible=yes text=\"阳光小学\"",
-                              "show: Text name=\"Text_Class\" tag=-1 visible=yes text=\"3年级2班\"",
-                              "text=\"四年级\"", "> tap boxBackground", "sound stopped: sound/public_bg.mp3",
-                              "> tap boxBackground", "sound: sound/public_bg.mp3", "text=\"五年级\"",
-                              "host: nothing matches \"settingup\"",
-                              // The rank boards: agreed to, the 文魁榜 with medals, places, names and the child
-                              // twelfth; the 豪侠榜 without the child; closed.
-                              "> tap panelH/btn4", "dialog: \"是否参与排行榜？\"", "notice: 正在请求排行数据",
-                              "show: ImageView name=\"rank_1\" tag=-1 visible=yes",
-                              "show: ImageView name=\"rank_2\" tag=-1 visible=yes",
-                              "show: ImageView name=\"rank_3\" tag=-1 visible=yes",
-                              "show: Text name=\"rank_num\" tag=-1 visible=yes text=\"4\"",
-                              "show: Text name=\"nickname\" tag=-1 visible=yes text=\"沈小红\"",
-                              "show: ImageView name=\"profile_icon_0\" tag=-1 visible=yes",
-                              "show: Text name=\"rank_num\" tag=-1 visible=yes text=\"12\"",
-                              "show: Text name=\"nickname\" tag=-1 visible=yes text=\"张伟\"",
-                              "show: Text name=\"Text_my_rank\" tag=-1 visible=yes text=\"12\"",
-                              "show: Text name=\"Text_my_score\" tag=-1 visible=yes text=\"2499\"",
-                              "> tap haoxia_btn",
-                              "show: Text name=\"Text_my_score\" tag=-1 visible=yes text=\"0\"",
-                              "show: ImageView name=\"profile_icon_1\" tag=-1 visible=yes", "> tap close",
-                              "host: nothing matches \"rank_board\"",
-                              // The cube's windows: type 1 on opening, type 3 on the second tab, the rewards.
-                              "window: rank-cube",
-                              "show: Text name=\"txtRank\" tag=-1 visible=yes text=\"未上榜\"",
-                              "> tap RankCubeUI/btn1",
-                              "show: Text name=\"txtRank\" tag=-1 visible=yes text=\"17\"", "window: rank-reward",
-                              "show: ImageView name=\"imgRank1\" tag=-1 visible=yes",
-                              "show: ImageView name=\"imgRank0\" tag=-1 visible=no", "dump:",
-                              "host: nothing matches \"RankCubeRewardUI\"",
-                              "stage: me arrived at 400,420", "stage: camera 0,-540",
-                              "stage: left scene 100006", "stage: asking the server for the scene",
-                              "window: world-picker", "text=\"快乐二区\"", "world picker: world 4 chosen", "host: quit"}),
-              "")
-        << Joined(run.lines);
+class WorldRoadTest : public hostrun::RoadTest {};
+
+TEST_F(WorldRoadTest, FromTheWorldListThroughTheHubToTheMagicCube) {
+    const HostRun run = Run("HostOnline|10003", "world.txt");
+    EXPECT_TRUE(RanInOrder(run,
+                           {"online: world list asked for", "devserver: world page 0 to 10",
+                            "world: 12 worlds; page: 1 智慧一区 35 2 智慧二区 80", "world: entering world 1",
+                            "stage: asking the server for the scene",
+                            "devserver: user 10003 entered scene 100006",
+                            "stage: scene 100006 (2272 x 1280)", "stage: me 张伟 at 1136,1000",
+                            "stage: player 10004 陈静 at 1700,1050", "stage: player 10005 刘洋 at 1900,700",
+                            "stage: camera -568,0", "stage: npc 2001 校长爷爷 at 500,700",
+                            "stage: npc 2003 魔方精灵 at 1950,950",
+                            // Round the pond's bottom-left corner.
+                            "stage: me walks to 900,700 by 955,845 895,785 900,700", "stage: me arrived at 900,700",
+                            "stage: camera -332,-260",
+                            "stage: player 10005 walks to 700,700 by 1365,835 1355,845 955,845 700,700",
+                            "stage: player 10005 arrived at 700,700", "stage: player 10007 李小红 at 1000,1100",
+                            "stage: player 10004 left", "devserver: npc 2002 touched by 10003",
+                            "show: Layer name=\"HelpUI\"", "host: nothing matches \"HelpUI\"",
+                            // The HUD's windows: the players, the card with its school record, the settings.
+                            "text=\"张伟\"", "text=\"刘洋\"", "text=\"李小红\"",
+                            "http: GET /GameGroupInterface/FindUserInfoByID.ashx 200",
+                            "show: Text name=\"Text_Nick\" tag=-1 visible=yes text=\"张伟\"",
+                            "show: Text name=\"Text_Gold\" tag=-1 visible=yes text=\"210\"",
+                            "show: Text name=\"Text_Love\" tag=-1 visible=yes text=\"20\"",
+                            "show: Text name=\"Text_TYB\" tag=-1 visible=yes text=\"15\"",
+                            "show: Text name=\"Text_School\" tag=-1 visible=yes text=\"阳光小学\"",
+                            "show: Text name=\"Text_Class\" tag=-1 visible=yes text=\"3年级2班\"",
+                            "text=\"四年级\"", "> tap boxBackground", "sound stopped: sound/public_bg.mp3",
+                            "> tap boxBackground", "sound: sound/public_bg.mp3", "text=\"五年级\"",
+                            "host: nothing matches \"settingup\"",
+                            // The rank boards: agreed to, the 文魁榜 with medals, places, names and the child
+                            // twelfth; the 豪侠榜 without the child; closed.
+                            "> tap panelH/btn4", "dialog: \"是否参与排行榜？\"", "notice: 正在请求排行数据",
+                            "show: ImageView name=\"rank_1\" tag=-1 visible=yes",
+                            "show: ImageView name=\"rank_2\" tag=-1 visible=yes",
+                            "show: ImageView name=\"rank_3\" tag=-1 visible=yes",
+                            "show: Text name=\"rank_num\" tag=-1 visible=yes text=\"4\"",
+                            "show: Text name=\"nickname\" tag=-1 visible=yes text=\"沈小红\"",
+                            "show: ImageView name=\"profile_icon_0\" tag=-1 visible=yes",
+                            "show: Text name=\"rank_num\" tag=-1 visible=yes text=\"12\"",
+                            "show: Text name=\"nickname\" tag=-1 visible=yes text=\"张伟\"",
+                            "show: Text name=\"Text_my_rank\" tag=-1 visible=yes text=\"12\"",
+                            "show: Text name=\"Text_my_score\" tag=-1 visible=yes text=\"2499\"",
+                            "> tap haoxia_btn",
+                            "show: Text name=\"Text_my_score\" tag=-1 visible=yes text=\"0\"",
+                            "show: ImageView name=\"profile_icon_1\" tag=-1 visible=yes", "> tap close",
+                            "host: nothing matches \"rank_board\"",
+                            // The cube's windows: type 1 on opening, type 3 on the second tab, the rewards.
+                            "window: rank-cube",
+                            "show: Text name=\"txtRank\" tag=-1 visible=yes text=\"未上榜\"",
+                            "> tap RankCubeUI/btn1",
+                            "show: Text name=\"txtRank\" tag=-1 visible=yes text=\"17\"", "window: rank-reward",
+                            "show: ImageView name=\"imgRank1\" tag=-1 visible=yes",
+                            "show: ImageView name=\"imgRank0\" tag=-1 visible=no", "dump:",
+                            "host: nothing matches \"RankCubeRewardUI\"",
+                            "stage: me arrived at 400,420", "stage: camera 0,-540",
+                            "stage: left scene 100006", "stage: asking the server for the scene",
+                            "window: world-picker", "text=\"快乐二区\"", "world picker: world 4 chosen", "host: quit"}));
     EXPECT_EQ(MissingInOrder(run.lines, {"world picker: world 5 chosen"}), "world picker: world 5 chosen");
     // The devserver's records come on its own thread: each list asked for once, after the gesture that asks.
     EXPECT_EQ(MissingInOrder(run.lines, {"> answer 1", "devserver: rank list 97 from 0", "> tap haoxia_btn",
