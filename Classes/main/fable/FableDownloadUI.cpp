@@ -125,7 +125,9 @@ void FableDownloadUI::InitData() {
         data_t row;
         const DownloadManager::Task& task = *tasks[i];
         if (!GetData(row, task.m_key)) {
-            // A video the published list does not name shows its file name.
+            // A video the published list does not name (another library's) shows its file name, and an id
+            // of its own that no video has, so that its buttons find it.
+            row.id = -(i + 1);
             row.key = task.m_key;
             const size_t slash = task.m_key.rfind('/');
             row.title = slash == std::string::npos ? task.m_key : task.m_key.substr(slash + 1);
@@ -333,9 +335,12 @@ void FableDownloadUI::OnRowButton(const char* name, int id) {
             UpdateSelectNum();
         }
     } else if (which == "btnPlayer" && m_delegate) {
-        CUtlVector<NiPointer<VideoData>> loaded;
         VideoDataManager* list = VideoDataManagerSingleton::Instance();
-        for (int i = 0; list && i < m_rows.Count(); ++i) {
+        if (!list || !list->GetData(id)) {
+            return;  // no record to play it from: the player would open on nothing
+        }
+        CUtlVector<NiPointer<VideoData>> loaded;
+        for (int i = 0; i < m_rows.Count(); ++i) {
             NiPointer<VideoData> video = list->GetData(m_rows[i].id);
             if (m_rows[i].status == DownloadManager::STATUS_LOADED && video) {
                 loaded.AddToTail(video);

@@ -761,7 +761,7 @@ TEST_F(FableDownloadsTest, RowsComeFromTheQueueWithTheWidgetsOfTheirStatus) {
     EXPECT_EQ(ShownOf(window, 1), "btnPause txtProgress loading");
     EXPECT_EQ(ShownOf(window, 2), "btnContinue txtProgress loading");
     EXPECT_EQ(ShownOf(window, 3), "btnPlayer txtProgress");
-    EXPECT_EQ(ShownOf(window, 0), "btnContinue sprError");
+    EXPECT_EQ(ShownOf(window, -4), "btnContinue sprError") << "the fourth row's own id";
     EXPECT_EQ(Text(window, "down_1/txtProgress"), "1.0M/2.0M");
     EXPECT_EQ(Text(window, "down_1/loading/txt"), "50.0%");
     EXPECT_EQ(Text(window, "down_3/txtProgress"), "2.0M");
@@ -770,13 +770,39 @@ TEST_F(FableDownloadsTest, RowsComeFromTheQueueWithTheWidgetsOfTheirStatus) {
     ASSERT_TRUE(TapIn(window, "topBar/btnEdit"));
     EXPECT_EQ(ShownOf(window, 1), "btnSelect txtProgress loading");
     EXPECT_EQ(ShownOf(window, 3), "btnPlayer btnSelect txtProgress");
-    EXPECT_EQ(ShownOf(window, 0), "btnSelect sprError");
+    EXPECT_EQ(ShownOf(window, -4), "btnSelect sprError");
     ASSERT_TRUE(TapIn(window, "topBar/btnCancel"));
     EXPECT_EQ(ShownOf(window, 1), "btnPause txtProgress loading");
 
     // The queue tells; the row follows.
     window->OnUpdateStatus("c/2.mp4", 2 * 1048576, 2 * 1048576, DownloadManager::STATUS_LOADED);
     EXPECT_EQ(ShownOf(window, 2), "btnPlayer txtProgress");
+}
+
+// Downloads of another library: rows the published list does not name, each found by its own buttons.
+TEST_F(FableDownloadsTest, RowsOfAnotherLibrarysVideosEachAnswerTheirOwnButtons) {
+    FableLibraryTest::Open();
+    Game::Instance()->SetDeviceKind(1);
+    DownloadManager* videos = FableDownloadManager::GetVideoInstance();
+    for (const char* key : {"other/x.mp4", "other/y.mp4", "other/z.mp4"}) {
+        videos->Add(key, nullptr);
+    }
+    EXPECT_TRUE(RunUntilIdle());
+    videos->GetTasks()[0]->m_status = DownloadManager::STATUS_PAUSE;
+    videos->GetTasks()[1]->m_status = DownloadManager::STATUS_PAUSE;
+    videos->GetTasks()[2]->m_status = DownloadManager::STATUS_LOADED;
+    ASSERT_TRUE(engine::testing::tap("Image_5/Button_3"));
+    engine::testing::runPasses(1);
+    auto* window = dynamic_cast<FableDownloadUI*>(page->GetScene()->getChildByTag(FablePageScene::kTagDownloads));
+    ASSERT_TRUE(window);
+
+    ASSERT_TRUE(TapIn(window, "down_-2/btnContinue"));
+    EXPECT_NE(videos->GetTask("other/y.mp4")->m_status, DownloadManager::STATUS_PAUSE) << "resumed (here it fails at once)";
+    EXPECT_EQ(videos->GetTask("other/x.mp4")->m_status, DownloadManager::STATUS_PAUSE) << "not the first such row";
+    ASSERT_TRUE(TapIn(window, "down_-3/btnPlayer"));
+    engine::testing::advance(0.1);
+    EXPECT_EQ(VideoPlayerLayer::GetLivePlayer(), nullptr) << "no record to play: no empty player";
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(FableDownloadsTest, PlayHandsEveryLoadedRowInRowOrder) {
