@@ -28,8 +28,7 @@ TEST_F(ContestRoadTest, FromTheLaunchThroughATableToItsResultsThenStraightToTheL
                             "devserver: sign-in: role 0 of account 10001 selected",
                             "scene: Scene \"SelectGradeSubject\"", "show: Node name=\"kemu\" tag=-1 visible=yes",
                             "show: Node name=\"nianji\" tag=-1 visible=yes", "devserver: contest: players of room 601",
-                            "devserver: own rank 301 of 10001", "devserver: contest: players of room 607",
-                            "scene: Scene \"Lobby\"", "text=\"1/3\"", "text=\"2/3\"",
+                            "devserver: own rank 301 of 10001", "scene: Scene \"Lobby\"", "text=\"1/3\"", "text=\"2/3\"",
                             "devserver: rank list 304 from 0", "devserver: names of 1 site ids",
                             "> wait-text paihang/Text_1 陈静",
                             "devserver: event-service: GetUserCanPlayGameCount 10001 category 1 -> 3",
@@ -51,6 +50,12 @@ TEST_F(ContestRoadTest, FromTheLaunchThroughATableToItsResultsThenStraightToTheL
                             "show: ImageView name=\"Image_12\" tag=-1 visible=yes",
                             "devserver: contest: 10001 left the table in room 604", "scene: Scene \"Lobby\"",
                             "host call: closeActivity(0)", "host: the activity is closed, code 0", "host: quit"}));
+    // The lobby asks for the rooms' players as it is built: the last room's record may come before or after
+    // the lobby's line, but after the first room's.
+    EXPECT_EQ(hostrun::MissingInOrder(first.lines, {"devserver: contest: players of room 601",
+                                                    "devserver: contest: players of room 607"}),
+              "")
+        << Joined(first.lines);
     // The configuration's reply and the overlay's first pass come in either order.
     EXPECT_NE(Joined(first.lines).find("http: GET /mobile_loading.php 200"), std::string::npos);
     EXPECT_NE(Joined(first.lines).find("devserver: contest: 2 winner notices to 10001"), std::string::npos);
