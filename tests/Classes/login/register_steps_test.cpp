@@ -254,6 +254,35 @@ TEST_F(RegisterStepsTest, StepOneAnswersToTheCodeCheck) {
     }
 }
 
+TEST_F(RegisterStepsTest, TheCodeButtonWaitsForTheCheckInFlight) {
+    RegisterScene* scene = ShowRegister();
+    RequestCode(Reply(1));
+    engine::testing::advance(61.0, 0.5f);  // the countdown ends: the code button is back
+    ASSERT_TRUE(Enabled("btnVerifyCode"));
+    ASSERT_TRUE(typeInto("txtCode", kCode));
+    find<engine::ui::EditBox>("txtCode/#2")->pressReturn();
+    Answer("CheckRndomCode", Reply(0));
+    Answer("CheckPhone", Reply(1));
+    ASSERT_TRUE(tap("btnNext"));
+    ASSERT_TRUE(tap("btnVerifyCode"));
+    Settle();
+    // The refused check is read as the check's answer, not as the code request's.
+    ASSERT_EQ(Urls().size(), 2u);
+    EXPECT_NE(Urls()[1].find("cmd=CheckRndomCode"), std::string::npos) << Urls()[1];
+    EXPECT_EQ(Told(), "请输入正确的验证码");
+    auto* step = dynamic_cast<RegisterStep1*>(scene->GetStep());
+    ASSERT_NE(step, nullptr);
+    EXPECT_FALSE(step->IsCodeRequestPending());
+    ModalAlertDialog::EndTell();
+
+    // Once the check has been answered the code button sends again.
+    ASSERT_TRUE(tap("btnVerifyCode"));
+    Settle();
+    ASSERT_EQ(Urls().size(), 3u);
+    EXPECT_NE(Urls()[2].find("cmd=CheckPhone"), std::string::npos) << Urls()[2];
+    EXPECT_TRUE(step->IsCountingDown());
+}
+
 TEST_F(RegisterStepsTest, StepTwoChecksThePasswords) {
     const struct {
         const char* password;

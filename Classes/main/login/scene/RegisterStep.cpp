@@ -228,6 +228,10 @@ void RegisterStep1::editBoxEditingDidEnd(engine::ui::EditBox* box) {
 void RegisterStep1::editBoxReturn(engine::ui::EditBox* box) { editBoxEditingDidEnd(box); }
 
 void RegisterStep1::SendCode() {
+    // A code tap while the code is being checked would be answered in the check's place.
+    if (m_bCheckPending) {
+        return;
+    }
     if (m_pPhoneBox) {
         m_pPhoneBox->setEnabled(false);
         m_pPhoneBox->setFontColor(kGrey);
@@ -278,10 +282,10 @@ void RegisterStep1::ClearCodeEdit() {
 }
 
 void RegisterStep1::CheckCodeClick() {
-    if (!CheckPhoneNum(true) || !CheckCode(true)) {
+    if (m_bCodePending || m_bCheckPending || !CheckPhoneNum(true) || !CheckCode(true)) {
         return;
     }
-    Send("cmd=CheckRndomCode&mobile=" + Vesk::UrlEncodeComponent(m_strPhone) +
+    m_bCheckPending = Send("cmd=CheckRndomCode&mobile=" + Vesk::UrlEncodeComponent(m_strPhone) +
              "&code=" + Vesk::UrlEncodeComponent(m_strCode),
          false, false);
 }
@@ -292,6 +296,7 @@ void RegisterStep1::OnGotData(const std::vector<char>* body) {
     std::string message;
     const bool pending = m_bCodePending;
     m_bCodePending = false;
+    m_bCheckPending = false;
     // The step may be replaced (and released) below; it stays until this returns.
     NiPointer<RegisterStep> keep(this);
     if (!TakeReply(body, noBody, code, message)) {

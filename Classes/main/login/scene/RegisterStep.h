@@ -107,6 +107,8 @@ protected:
     std::string m_strCode;
     NiPointer<CountDownTimer> m_spCountDown;
     bool m_bCodePending;
+    // The replies do not say which request they answer, so only one request is out at a time.
+    bool m_bCheckPending = false;
     engine::ui::EditBox* m_pPhoneBox;
     engine::ui::EditBox* m_pCodeBox;
 };
