@@ -17,7 +17,6 @@ namespace devserver {
 
 namespace {
 
-constexpr std::uint32_t kReqSeat = 0x305003;
 constexpr std::uint32_t kReplySeat = 0x145003;
 constexpr std::uint32_t kTableState = 202;
 constexpr std::uint32_t kExitSeat = 203;
