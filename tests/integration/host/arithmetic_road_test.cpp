@@ -29,7 +29,7 @@ TEST_F(ArithmeticRoadTest, FromTheGradeChoiceToAGameThenStraightToTheRememberedG
                             "show: Button name=\"Button_7\" tag=39 visible=yes",
                             "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
                             "devserver: event-service: GetUserCanPlayGameCount 10001 category 2 -> 3",
-                            "scene: RozOdorGameScene", "devserver: event-service: ArithmeticSubjectList 2 -> 898 bytes",
+                            "scene: RozOdorGameScene", "http: GET /avatar/10001.png 200",
                             "show: Sprite", "show: Sprite", "sound: rozodor/sound/rozodor_1.mp3",
                             "sound: rozodor/sound/rozodor_right.mp3", "sound: rozodor/sound/rozodor_wrong.mp3",
                             "show: Node name=\"pass_1\"", "show: Node name=\"pass_2\"", "sound: sound/quiz_success.mp3",
@@ -41,10 +41,11 @@ TEST_F(ArithmeticRoadTest, FromTheGradeChoiceToAGameThenStraightToTheRememberedG
                             "> answer 0", "devserver: event-service: ArithmeticList class 2 -> 7 challenges",
                             "show: Text name=\"Text_2_0\" tag=-1 visible=yes text=\"",
                             "host: quit"}));
-    // The list is asked for as its scene enters: its reply and the scene's line come in either order.
+    // The lists are asked for as their scenes enter: a reply and the scene's line come in either order.
     const std::string all = Joined(first.lines);
     for (const char* line : {"scene: Scene \"SelectLeiZhu\"", "sound: rozodor/sound/rozodor.mp3",
-                             "scene: RozOdorGameScene \"RozOdorGameScene\""}) {
+                             "scene: RozOdorGameScene \"RozOdorGameScene\"",
+                             "devserver: event-service: ArithmeticSubjectList 2 -> 898 bytes"}) {
         EXPECT_NE(all.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(all.find("host: timed out"), std::string::npos);
